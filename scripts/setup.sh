@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the program need, and only those
+# that are missing. Safe to run again: with everything present it changes nothing.
+set -euo pipefail
+
+packages=(
+    # build
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6
+    libgtest-dev libgmock-dev libbenchmark-dev
+    # fonts the windows are drawn with (Cyrillic, metric-compatible with the classic Windows faces)
+    fonts-liberation fonts-dejavu-core
+    # tests: a display of their own, clicks, screenshots, an independent metafile reader
+    xvfb xauth xdotool x11-utils imagemagick libwmf-bin
+    # installation checks and the Debian package
+    desktop-file-utils appstream dpkg-dev file
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    echo "setup: all required Debian packages are installed."
+    exit 0
+fi
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then
+        sudo=(sudo)
+    else
+        echo "setup: missing packages: ${missing[*]}" >&2
+        echo "setup: not root and no sudo; install them as root and run again." >&2
+        exit 1
+    fi
+fi
+
+echo "setup: installing missing Debian packages: ${missing[*]}"
+echo "+ ${sudo[*]} apt-get update"
+"${sudo[@]}" apt-get update
+echo "+ ${sudo[*]} apt-get install -y --no-install-recommends ${missing[*]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds Vizozeda and runs every test: once in a release build, then again in a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer. Installs what is missing first.
+# VIZOZEDA_NO_SANITIZERS=1 skips the second build.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+jobs=$(nproc)
+
+run_suite() {
+    local name=$1; shift
+    local build="$root/build/$name"
+    echo "+ cmake -S $root -B $build -G Ninja $*"
+    cmake -S "$root" -B "$build" -G Ninja "$@"
+    echo "+ cmake --build $build -j $jobs"
+    cmake --build "$build" -j "$jobs"
+    echo "+ ctest --test-dir $build --output-on-failure -j $jobs"
+    ctest --test-dir "$build" --output-on-failure -j "$jobs"
+}
+
+# Widget tests draw offscreen; the tests that need a real display start their own Xvfb.
+export QT_QPA_PLATFORM=offscreen
+
+run_suite release -DCMAKE_BUILD_TYPE=Release
+if [ "${VIZOZEDA_NO_SANITIZERS:-0}" != 1 ]; then
+    # Leak checking is off: Qt's and fontconfig's caches live until exit by design.
+    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        run_suite sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIZOZEDA_SANITIZE=ON
+fi

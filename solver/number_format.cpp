@@ -1,0 +1,40 @@
+#include "number_format.h"
+
+namespace vizozeda {
+
+namespace {
+std::string g_separator = ".";
+
+// Length in bytes of the UTF-8 sequence that starts with lead, 0 when lead cannot start one.
+std::size_t sequenceLength(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+} // namespace
+
+std::string separatorFromSetting(std::string_view setting)
+{
+    if (!setting.empty() && sequenceLength(static_cast<unsigned char>(setting[0])) == setting.size())
+        return std::string(setting);
+    return ".";
+}
+
+const std::string &decimalSeparator()
+{
+    return g_separator;
+}
+
+void setDecimalSeparator(std::string_view setting)
+{
+    g_separator = separatorFromSetting(setting);
+}
+
+} // namespace vizozeda

@@ -1,0 +1,19 @@
+#pragma once
+// The solving pass behind the Start button.
+
+#include "solver_window.h"
+
+#include <cstdint>
+
+namespace vizozeda {
+
+// Start presses since the main window's activation; the picture export numbers its files
+// with it.
+extern std::int32_t SolveCount;
+
+// Reads the five input fields of the window, refills Series1 and writes the direction,
+// vertex, equation and root texts. Throws a Failure at the point where the pass fails,
+// leaving done what was done before it.
+void solvingPass(SolverWindow &window);
+
+} // namespace vizozeda
