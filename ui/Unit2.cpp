@@ -2,11 +2,129 @@
 
 #include "ui_Unit2.h"
 
+#include <QBitmap>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+
 TAboutBox *AboutBox = nullptr;
+
+namespace {
+
+// Loads a picture and makes the colour of its bottom-left pixel transparent, the way the
+// picture is meant to be drawn: the background colour is part of the picture, not an alpha.
+QPixmap transparentPicture(const QString &path)
+{
+    const QImage image(path);
+    if (image.isNull())
+        return {};
+    const QRgb key = image.pixel(0, image.height() - 1);
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskOutColor)));
+    return pixmap;
+}
+
+void drawRing(QPainter &p, const QRect &r, const QColor &topLeft, const QColor &bottomRight)
+{
+    p.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), topLeft);
+    p.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), topLeft);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
+}
+
+} // namespace
+
+BevelPanel::BevelPanel(QWidget *parent) : QFrame(parent) { }
+
+void BevelPanel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QPalette &pal = palette();
+    const QRect r = rect();
+    p.fillRect(r.adjusted(2, 2, -2, -2), pal.color(QPalette::Base));
+    drawRing(p, r, pal.color(QPalette::Dark), pal.color(QPalette::Light));
+    drawRing(p, r.adjusted(1, 1, -1, -1), pal.color(QPalette::Light), pal.color(QPalette::Dark));
+}
 
 TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TAboutBox>())
 {
     ui->setupUi(this);
+    // A dialog border: title, system menu and close button; no minimise, no maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // The form's font says the family; a .ui file can only give sizes in points, and the
+    // box is laid out for characters 11 pixels high.
+    QFont boxFont = font();
+    boxFont.setPixelSize(11);
+    setFont(boxFont);
+    setBackgroundRole(QPalette::Button);
+
+    m_picture = transparentPicture(QStringLiteral(":/pictures/about.png"));
+    m_largePicture = transparentPicture(QStringLiteral(":/pictures/about@2x.png"));
+    m_largePicture.setDevicePixelRatio(2);
+    ui->ProgramIcon->setPixmap(m_picture);
+
+    connect(ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        m_modalResult = mrNone;
+        // Centred on the screen once. The explicit move also stops QDialog from centring the
+        // box on its parent at every showing, so it comes back where the user left it.
+        if (!m_placed) {
+            placeAtScreenCentre();
+            m_placed = true;
+        }
+    }
+    QDialog::setVisible(visible);
+}
+
+void TAboutBox::done(int r)
+{
+    // OK only through accept(); every other way out (close button, Alt+F4, the system menu,
+    // the program ending) is Cancel.
+    m_modalResult = r == QDialog::Accepted ? mrOk : mrCancel;
+    QDialog::done(r);
+}
+
+void TAboutBox::showEvent(QShowEvent *event)
+{
+    // The label scales from the pixmap's own pixels: give it enough for the screen it is on.
+    QPixmap &wanted = devicePixelRatioF() > 1 && !m_largePicture.isNull() ? m_largePicture
+                                                                           : m_picture;
+    if (ui->ProgramIcon->pixmap().cacheKey() != wanted.cacheKey())
+        ui->ProgramIcon->setPixmap(wanted);
+    QDialog::showEvent(event);
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent *event)
+{
+    // Esc leaves the box open; QDialog would reject.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TAboutBox::placeAtScreenCentre()
+{
+    QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The box is not framed yet; a shown parent tells how thick the window manager's frame is.
+    QSize frameSize = size();
+    if (parentWidget() && parentWidget()->window()->isVisible()) {
+        const QWidget *top = parentWidget()->window();
+        frameSize += top->frameGeometry().size() - top->geometry().size();
+    }
+    const QRect area = screen->geometry();
+    move(area.x() + (area.width() - frameSize.width()) / 2,
+         area.y() + (area.height() - frameSize.height()) / 2);
+}
