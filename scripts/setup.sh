@@ -14,6 +14,8 @@ packages=(
     xvfb xauth xdotool x11-utils imagemagick libwmf-bin
     # installation checks and the Debian package
     desktop-file-utils appstream dpkg-dev file
+    # the application icon rendered at the fixed sizes of the icon theme
+    librsvg2-bin
 )
 
 missing=()
