@@ -2,7 +2,6 @@
 
 #include "ui_Unit2.h"
 
-#include <QBitmap>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -22,7 +21,7 @@ QPixmap transparentPicture(const QString &path)
         return {};
     const QRgb key = image.pixel(0, image.height() - 1);
     QPixmap pixmap = QPixmap::fromImage(image);
-    pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskOutColor)));
+    pixmap.setMask(pixmap.createMaskFromColor(QColor(key), Qt::MaskInColor));
     return pixmap;
 }
 
