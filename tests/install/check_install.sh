@@ -1,0 +1,212 @@
+#!/usr/bin/env bash
+# Checks what users get: the files `cmake --install` puts under a prefix, and the Debian
+# package `cpack -G DEB` makes.
+#
+#   check_install.sh install BUILD_DIR APP_ID [ICON_SIZE...]
+#   check_install.sh package BUILD_DIR APP_ID VERSION
+#
+# Needs no display. Every problem is printed, so one run names all of them.
+set -uo pipefail
+
+mode=$1
+build=$2
+app_id=$3
+work=$(mktemp -d "${TMPDIR:-/tmp}/vizozeda-$mode.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+problems=0
+fail() {
+    echo "FAIL: $*" >&2
+    problems=$((problems + 1))
+}
+ok() { echo "ok: $*"; }
+
+# Value of a key in the [Desktop Entry] group of a .desktop file.
+desktop_value() {
+    awk -v key="$2" '
+        /^\[/ { inside = ($0 == "[Desktop Entry]") }
+        inside && index($0, key "=") == 1 { print substr($0, length(key) + 2); exit }
+    ' "$1"
+}
+
+check_install() {
+    local sizes=("$@")
+    local prefix=$work/prefix
+    if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
+        cat "$work/install.log" >&2
+        fail "cmake --install failed"
+        return
+    fi
+    ok "installed into a temporary prefix"
+
+    local exe=$prefix/bin/vizozeda
+    local desktop=$prefix/share/applications/$app_id.desktop
+    local metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+    local svg=$prefix/share/icons/hicolor/scalable/apps/$app_id.svg
+
+    if [ -x "$exe" ] && file -b "$exe" | grep -q '^ELF .* executable'; then
+        ok "bin/vizozeda is an executable"
+    else
+        fail "bin/vizozeda missing or not an ELF executable: $(file -b "$exe" 2>&1)"
+    fi
+    # An installed program must not look for libraries in the build tree.
+    if readelf -d "$exe" 2>/dev/null | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
+        fail "bin/vizozeda keeps a run path into the build folder"
+    fi
+
+    for f in "$desktop" "$metainfo" "$svg"; do
+        [ -f "$f" ] || fail "missing ${f#"$prefix"/}"
+    done
+
+    if [ -f "$desktop" ]; then
+        local out
+        if out=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$out" ]; then
+            ok "desktop-file-validate accepts the menu entry"
+        else
+            fail "desktop-file-validate: $out"
+        fi
+        # The menu entry must start the installed program and show the installed icon.
+        local exec icon
+        exec=$(desktop_value "$desktop" Exec)
+        exec=${exec%% *}
+        if [ -n "$exec" ] && [ -x "$prefix/bin/$exec" ]; then
+            ok "Exec=$exec is the installed program"
+        else
+            fail "Exec '$exec' is not an installed program in bin/"
+        fi
+        icon=$(desktop_value "$desktop" Icon)
+        if [ "$icon" = "$app_id" ]; then
+            ok "Icon=$icon names the installed icon"
+        else
+            fail "Icon '$icon' is not the installed icon $app_id"
+        fi
+        local categories category
+        categories=";$(desktop_value "$desktop" Categories)"
+        for category in Education Math; do
+            if [[ $categories == *";$category;"* ]]; then
+                ok "category $category"
+            else
+                fail "Categories lack $category: $categories"
+            fi
+        done
+        for key in 'Name[ru]' 'Comment[ru]'; do
+            # Russian texts: at least one Cyrillic letter (UTF-8 lead bytes 0xD0, 0xD1).
+            if desktop_value "$desktop" "$key" | LC_ALL=C grep -q $'[\xd0\xd1]'; then
+                ok "$key is Russian"
+            else
+                fail "$key missing or not Russian"
+            fi
+        done
+    fi
+
+    if [ -f "$metainfo" ]; then
+        local out
+        if out=$(appstreamcli validate --no-net --strict "$metainfo" 2>&1); then
+            ok "appstreamcli validate accepts the metainfo"
+        else
+            fail "appstreamcli validate: $out"
+        fi
+        # Across the tree: the metainfo's launchable must be the installed menu entry.
+        if out=$(appstreamcli validate-tree --no-net --strict "$prefix" 2>&1); then
+            ok "appstreamcli validate-tree accepts the installed tree"
+        else
+            fail "appstreamcli validate-tree: $out"
+        fi
+    fi
+
+    if [ -f "$svg" ]; then
+        local kind
+        kind=$(file -b "$svg")
+        if [[ $kind == *SVG* ]]; then
+            ok "scalable icon is SVG"
+        else
+            fail "scalable icon is not SVG: $kind"
+        fi
+    fi
+    local size png info
+    for size in "${sizes[@]}"; do
+        png=$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png
+        info=$(file -b "$png" 2>&1)
+        if [[ $info == "PNG image data, $size x $size,"* ]]; then
+            ok "${size}x$size icon"
+        else
+            fail "${size}x$size icon: $info"
+        fi
+    done
+
+    # Nothing but the program and the freedesktop files: a stray header, library or build
+    # file here would end up in the package too.
+    local stray
+    stray=$(cd "$prefix" && find . -type f ! -path ./bin/vizozeda \
+        ! -path "./share/applications/$app_id.desktop" \
+        ! -path "./share/metainfo/$app_id.metainfo.xml" \
+        ! -path "./share/icons/hicolor/*/apps/$app_id.*")
+    [ -z "$stray" ] || fail "unexpected installed files: $stray"
+}
+
+check_package() {
+    local version=$1
+    local out=$work/deb
+    if ! (cd "$build" && cpack -G DEB -B "$out") >"$work/cpack.log" 2>&1; then
+        cat "$work/cpack.log" >&2
+        fail "cpack -G DEB failed"
+        return
+    fi
+    local debs=("$out"/*.deb)
+    if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+        fail "expected one .deb, found: ${debs[*]}"
+        return
+    fi
+    local deb=${debs[0]}
+    ok "built $(basename "$deb")"
+
+    local field
+    field=$(dpkg-deb --field "$deb" Package)
+    [ "$field" = vizozeda ] || fail "Package is '$field'"
+    field=$(dpkg-deb --field "$deb" Version)
+    [ "$field" = "$version" ] || fail "Version is '$field', the project's is $version"
+    field=$(dpkg-deb --field "$deb" Architecture)
+    [ "$field" = "$(dpkg --print-architecture)" ] || fail "Architecture is '$field'"
+
+    dpkg-deb --info "$deb"
+    local depends
+    depends=$(dpkg-deb --field "$deb" Depends)
+    # The first four come from dpkg-shlibdeps reading the executable; the rest Qt loads or
+    # uses at run time, which no tool can see.
+    local dep
+    for dep in libc6 libqt6core6 libqt6gui6 libqt6widgets6 \
+        qt6-qpa-plugins libqt6svg6 fonts-liberation; do
+        if [[ ", $depends," == *", $dep "* || ", $depends," == *", $dep,"* ]]; then
+            ok "depends on $dep"
+        else
+            fail "Depends lacks $dep: $depends"
+        fi
+    done
+
+    local contents path
+    contents=$(dpkg-deb --contents "$deb" | awk '{ print $NF }')
+    for path in ./usr/bin/vizozeda "./usr/share/applications/$app_id.desktop" \
+        "./usr/share/metainfo/$app_id.metainfo.xml" \
+        "./usr/share/icons/hicolor/scalable/apps/$app_id.svg"; do
+        if grep -qxF "$path" <<<"$contents"; then
+            ok "package holds $path"
+        else
+            fail "package lacks $path"
+        fi
+    done
+}
+
+case $mode in
+install) check_install "${@:4}" ;;
+package) check_package "$4" ;;
+*)
+    echo "usage: $0 install|package BUILD_DIR APP_ID ARG" >&2
+    exit 2
+    ;;
+esac
+
+if [ "$problems" -ne 0 ]; then
+    echo "$problems problem(s) found" >&2
+    exit 1
+fi
+echo "all checks passed"
