@@ -1,0 +1,26 @@
+#include "error_report.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace vizozeda {
+
+QString withFullStop(const QString &message)
+{
+    // Comparing the last UTF-16 unit is comparing the last character: a surrogate, like every
+    // character outside the basic plane, comes after ".".
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+void showErrorReport(const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle),
+                    withFullStop(message), QMessageBox::Ok, QApplication::activeWindow());
+    // The message quotes what the user typed.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace vizozeda

@@ -1,0 +1,14 @@
+#include "locale_separator.h"
+
+#include "number_format.h"
+
+#include <QLocale>
+
+namespace vizozeda {
+
+void readDecimalSeparator()
+{
+    setDecimalSeparator(QLocale::system().decimalPoint().toStdString());
+}
+
+} // namespace vizozeda

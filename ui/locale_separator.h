@@ -1,0 +1,11 @@
+#pragma once
+// The decimal separator of the number texts comes from the user's locale: read at start-up and
+// again whenever the application is told that the locale changed.
+
+namespace vizozeda {
+
+// Hands the system locale's decimal point to setDecimalSeparator ("." when it is not one
+// character). Texts already shown keep their separator.
+void readDecimalSeparator();
+
+} // namespace vizozeda
