@@ -1,7 +1,11 @@
 // The About box: its form, how each way of closing it ends, where it reappears, and that it
 // blocks the window behind it.
 
+#include "Unit1.h"
 #include "Unit2.h"
+#include "font_substitutes.h"
+#include "shell.h"
+#include "solving_pass.h"
 
 #include <QFile>
 #include <QLabel>
@@ -96,6 +100,7 @@ class TestAboutBox : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void form();
     void controls_data();
     void controls();
@@ -106,7 +111,15 @@ private slots:
     void escapeLeavesItOpen();
     void placement();
     void blocksItsOwner();
+    void textsFitTheirLabels();
+    void solveCountSurvivesTheBox();
 };
+
+void TestAboutBox::initTestCase()
+{
+    // As at start-up: the form names a Windows face this system lacks.
+    vizozeda::installFontSubstitutes();
+}
 
 void TestAboutBox::form()
 {
@@ -405,6 +418,96 @@ void TestAboutBox::blocksItsOwner()
     owner.clickButton();
     QCoreApplication::processEvents();
     QCOMPARE(owner.clicks, 1);
+}
+
+void TestAboutBox::textsFitTheirLabels()
+{
+    // The labels keep the form's sizes, so the substitute face must be narrow enough for them.
+    TAboutBox box;
+    for (const char *name : { "ProductName", "Version" }) {
+        auto *label = control<QLabel>(box, name);
+        QVERIFY(label);
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), name);
+        QVERIFY2(label->fontMetrics().height() <= label->height() + 1, name);
+    }
+}
+
+// Counts the window's activations, to be sure the box's closing gave it one more.
+class ActivationCounter : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void TestAboutBox::solveCountSurvivesTheBox()
+{
+    vizozeda::createWindows();
+    QVERIFY(Form1 && AboutBox);
+    QCOMPARE(AboutBox->parentWidget(), Form1);
+    QVERIFY(!AboutBox->isVisible());
+    ActivationCounter activations;
+    Form1->installEventFilter(&activations);
+
+    vizozeda::SolveCount = 99; // the first activation must bring it to 0
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QTRY_COMPARE(vizozeda::SolveCount, 0);
+
+    auto *start = Form1->findChild<QPushButton *>(QStringLiteral("BitBtn1"));
+    auto *about = Form1->findChild<QPushButton *>(QStringLiteral("BitBtn2"));
+    QVERIFY(start && about);
+    auto clickInForm = [&](QPushButton *button) {
+        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(Form1, button->rect().center()));
+    };
+    for (int i = 0; i < 3; ++i)
+        clickInForm(start);
+    QCOMPARE(vizozeda::SolveCount, 3);
+
+    // About through its button; while the box is up, Start does not reach the window.
+    QWidget *modalWhileUp = nullptr;
+    int countWhileUp = -1;
+    bool stuck = false;
+    QTimer::singleShot(0, AboutBox, [&] {
+        QVERIFY(QTest::qWaitForWindowExposed(AboutBox));
+        modalWhileUp = QApplication::activeModalWidget();
+        clickInForm(start);
+        QCoreApplication::processEvents();
+        countWhileUp = vizozeda::SolveCount;
+        QTest::keyClick(AboutBox->windowHandle(), Qt::Key_Return);
+    });
+    QTimer::singleShot(10000, AboutBox, [&] {
+        if (AboutBox->isVisible()) {
+            stuck = true;
+            AboutBox->done(QDialog::Rejected);
+        }
+    });
+    const int activationsBefore = activations.count;
+    clickInForm(about); // returns when the box has closed
+    QVERIFY(!stuck);
+    QCOMPARE(modalWhileUp, AboutBox);
+    QCOMPARE(countWhileUp, 3);
+    QCOMPARE(AboutBox->modalResult(), int(TAboutBox::mrOk));
+    QVERIFY(!AboutBox->isVisible());
+
+    // The focus comes back to the window: an activation that must not reset the count.
+    if (!Form1->isActiveWindow())
+        Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QTRY_VERIFY(activations.count > activationsBefore);
+    QCOMPARE(vizozeda::SolveCount, 3);
+
+    clickInForm(start);
+    QCOMPARE(vizozeda::SolveCount, 4);
+
+    Form1->removeEventFilter(&activations);
+    vizozeda::destroyWindows();
 }
 
 QTEST_MAIN(TestAboutBox)
