@@ -22,7 +22,8 @@ std::size_t sequenceLength(unsigned char lead)
 
 std::string separatorFromSetting(std::string_view setting)
 {
-    if (!setting.empty() && sequenceLength(static_cast<unsigned char>(setting[0])) == setting.size())
+    if (!setting.empty()
+        && sequenceLength(static_cast<unsigned char>(setting[0])) == setting.size())
         return std::string(setting);
     return ".";
 }

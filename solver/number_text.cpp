@@ -1,17 +1,58 @@
 #include "number_text.h"
 
-#include <cstdio>
+#include "decimal_digits.h"
+
+#include <cmath>
 
 namespace vizozeda {
 
+namespace {
+// 0.d1...dn x 10^E is written in fixed notation for these E: 0.0001 up to below 1E15.
+constexpr int kFixedLowest = -3;
+constexpr int kFixedHighest = 15;
+} // namespace
+
 std::string numberText(long double value, std::string_view separator)
 {
-    // Placeholder until the exact digit rounding lands.
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15Lg", value);
-    std::string text(buffer);
-    if (auto dot = text.find('.'); dot != std::string::npos)
-        text.replace(dot, 1, separator);
+    // The pass never produces these (its values are checked or bounded first); the texts
+    // keep a stray one readable rather than undefined.
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value < 0 ? "-INF" : "INF";
+
+    const DecimalDigits d = decimalDigits(value);
+    if (d.digits.empty())
+        return "0"; // either sign
+    const int count = static_cast<int>(d.digits.size());
+
+    std::string text;
+    if (d.negative)
+        text += '-';
+    if (d.exponent >= kFixedLowest && d.exponent <= kFixedHighest) {
+        if (d.exponent <= 0) {
+            text += '0';
+            text += separator;
+            text.append(static_cast<std::size_t>(-d.exponent), '0');
+            text += d.digits;
+        } else if (count <= d.exponent) {
+            text += d.digits;
+            text.append(static_cast<std::size_t>(d.exponent - count), '0');
+        } else {
+            text.append(d.digits, 0, static_cast<std::size_t>(d.exponent));
+            text += separator;
+            text.append(d.digits, static_cast<std::size_t>(d.exponent));
+        }
+        return text;
+    }
+
+    text += d.digits[0];
+    if (count > 1) {
+        text += separator;
+        text.append(d.digits, 1);
+    }
+    text += 'E';
+    text += std::to_string(d.exponent - 1);
     return text;
 }
 

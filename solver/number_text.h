@@ -2,6 +2,7 @@
 // T(v): the number text of a value, and the conversions from text to numbers.
 
 #include "number_format.h"
+#include "parse_number.h"
 
 #include <cstdint>
 #include <string>

@@ -1,13 +1,145 @@
 #include "solving_pass.h"
 
+#include "failure.h"
+#include "number_text.h"
+#include "overflow_search.h"
+#include "parse_number.h"
+
+#include <cmath>
+#include <optional>
+
 namespace vizozeda {
 
 std::int32_t SolveCount = 0;
 
+namespace {
+
+const std::string kNoZeros = "Нулей нет!";
+
+// A value the pass keeps as a double; storing one beyond the double range is an overflow.
+double storeDouble(long double value)
+{
+    const double stored = static_cast<double>(value);
+    if (std::isinf(stored))
+        throw FloatingPointError(kOverflowMessage);
+    return stored;
+}
+
+struct EquationLine
+{
+    std::string label5;
+    std::string label12;
+    std::string label13;
+};
+
+EquationLine equationLine(double a, double b, double c, std::string_view separator)
+{
+    const std::string ta = numberText(a, separator);
+    const std::string tb = numberText(b, separator);
+    const std::string tc = numberText(c, separator);
+    // The rules in their order; where several hold, the last one's texts remain.
+    std::optional<EquationLine> line;
+    if (a < 0 && b > 0 && c > 0)
+        line = EquationLine { ta, " + " + tb, " + " + tc };
+    if (a < 0 && b < 0 && c < 0)
+        line = EquationLine { ta, tb, tc };
+    if (a > 0 && b < 0 && c > 0)
+        line = EquationLine { ta, " " + tb, " + " + tc };
+    if (a > 0 && b >= 0 && c >= 0)
+        line = EquationLine { ta, " +" + tb, "+ " + tc };
+    if (a > 0 && b <= 0 && c <= 0)
+        line = EquationLine { ta, tb, tc };
+    if (a < 0 && b <= 0 && c >= 0)
+        line = EquationLine { ta, tb, "+" + tc };
+    if (line)
+        return *line;
+    // Sign combinations no rule covers: the coefficient's own text, " + " before a
+    // non-negative one, so the line never shows an earlier equation.
+    return EquationLine { ta, b >= 0 ? " + " + tb : tb, c >= 0 ? " + " + tc : tc };
+}
+
+// Every iteration of the range reads the same texts and computes the same values; only the
+// plot value depends on x. So the iterations are done once, ending in the state (and with
+// the failure) the last iteration that runs would leave.
+void solveRange(SolverWindow &window, std::int32_t minX, std::int32_t maxX)
+{
+    const std::string &separator = decimalSeparator();
+    const double a = textToDouble(window.text(Field::Edit1), separator);
+    const double b = textToDouble(window.text(Field::Edit2), separator);
+    const double c = textToDouble(window.text(Field::Edit3), separator);
+
+    window.setVisible(a >= 0 ? StaticText::StaticText2 : StaticText::StaticText1, true);
+
+    // (-B) / (2A) with A = 0: a quotient of zero by zero is invalid, otherwise a division by
+    // zero. Checked here, as the arithmetic itself runs without traps.
+    if (a == 0)
+        throw FloatingPointError(b == 0 ? kInvalidOpMessage : kZeroDivideMessage);
+    const long double al = a;
+    const long double bl = b;
+    const long double cl = c;
+    const double xv = storeDouble(-bl / (2.0L * al));
+    const long double xvl = xv;
+    const double yv = storeDouble(((xvl * xvl) * al + bl * xvl) + cl);
+    window.setText(Field::Edit6, numberText(xv, separator) + " ; " + numberText(yv, separator));
+
+    const EquationLine line = equationLine(a, b, c, separator);
+    window.setCaption(Caption::Label5, line.label5);
+    window.setCaption(Caption::Label12, line.label12);
+    window.setCaption(Caption::Label13, line.label13);
+
+    const std::optional<std::int64_t> overflowAt = firstOverflowingX(a, b, c, minX, maxX);
+    if (overflowAt == minX)
+        throw FloatingPointError(kOverflowMessage);
+
+    const long double dl = bl * bl - (4.0L * al) * cl;
+    const double d = static_cast<double>(dl);
+    if (std::isinf(d)) {
+        // The first iteration adds its point before D is stored.
+        window.addPoints(ParabolaPoints { a, b, c, minX, 1 });
+        throw FloatingPointError(kOverflowMessage);
+    }
+
+    if (d < 0) {
+        window.setText(Field::Edit4, kNoZeros);
+        window.setText(Field::Edit5, kNoZeros);
+    } else if (d == 0) {
+        if (a == 0) { // unreachable while A = 0 fails at the vertex above
+            window.setText(Field::Edit4, kNoZeros);
+            window.setText(Field::Edit5, kNoZeros);
+        } else {
+            window.setText(Field::Edit4, numberText(-bl / (2.0L * al), separator) + "; 0");
+            window.setText(Field::Edit5, std::string());
+        }
+    } else {
+        if (a == 0) { // unreachable, as above
+            window.setText(Field::Edit4, kNoZeros);
+            window.setText(Field::Edit5, kNoZeros);
+        } else {
+            const long double root = std::sqrt(static_cast<long double>(d));
+            window.setText(Field::Edit4, numberText((-bl - root) / (2.0L * al), separator) + "; 0");
+            window.setText(Field::Edit5, numberText((root + -bl) / (2.0L * al), separator) + "; 0");
+        }
+    }
+
+    const std::int64_t end = overflowAt ? *overflowAt : std::int64_t(maxX) + 1;
+    window.addPoints(ParabolaPoints { a, b, c, minX, static_cast<std::uint64_t>(end - minX) });
+    if (overflowAt)
+        throw FloatingPointError(kOverflowMessage);
+}
+
+} // namespace
+
 void solvingPass(SolverWindow &window)
 {
-    // Placeholder until the solver lands.
     window.clearSeries();
+    const std::int32_t maxX = textToInteger(window.text(Field::Edit7));
+    const std::int32_t minX = textToInteger(window.text(Field::Edit8));
+    window.setVisible(StaticText::StaticText1, false);
+    window.setVisible(StaticText::StaticText2, false);
+    // Wraps after 2147483647 presses instead of overflowing.
+    SolveCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(SolveCount) + 1u);
+    if (maxX >= minX)
+        solveRange(window, minX, maxX);
     window.repaintChart();
 }
 

@@ -1,0 +1,186 @@
+#include "failure.h"
+#include "parse_number.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+using vizozeda::textToDouble;
+using vizozeda::textToInteger;
+
+namespace {
+
+enum class Outcome { Value, NotNumber, Overflow };
+
+struct DoubleCase
+{
+    const char *text;
+    const char *separator;
+    Outcome outcome;
+    double value = 0;
+};
+
+const DoubleCase kDoubleCases[] = {
+    { "2.5", ".", Outcome::Value, 2.5 },
+    { "2,5", ",", Outcome::Value, 2.5 },
+    { "2.5", ",", Outcome::NotNumber },
+    { "2,5", ".", Outcome::NotNumber },
+    { "-1", ".", Outcome::Value, -1 },
+    { "+3", ".", Outcome::Value, 3 },
+    { "  -2.5  ", ".", Outcome::Value, -2.5 },
+    { ".", ".", Outcome::Value, 0 },
+    { ",", ",", Outcome::Value, 0 },
+    { "5.", ".", Outcome::Value, 5 },
+    { ".25", ".", Outcome::Value, 0.25 },
+    { "-.5e1", ".", Outcome::Value, -5 },
+    { "1e3", ".", Outcome::Value, 1000 },
+    { "1E-3", ".", Outcome::Value, 0.001 },
+    { "1e+3", ".", Outcome::Value, 1000 },
+    { "1\u04153", ".", Outcome::Value, 1000 }, // Cyrillic capital Е
+    { "1\u0435-3", ".", Outcome::Value, 0.001 }, // Cyrillic small е
+    { "5e", ".", Outcome::Value, 5 },
+    { "5e+", ".", Outcome::Value, 5 },
+    { "5e-", ".", Outcome::Value, 5 },
+    { "5\u0435", ".", Outcome::Value, 5 },
+    { "0001.5000", ".", Outcome::Value, 1.5 },
+    { "0.1", ".", Outcome::Value, 0.1 },
+    { "1.7976931348623157e308", ".", Outcome::Value, DBL_MAX },
+    { "4.9406564584124654e-324", ".", Outcome::Value, 4.9406564584124654e-324 },
+    { "1e-400", ".", Outcome::Value, 0 },
+    { "1e-99999999999999999999", ".", Outcome::Value, 0 },
+    { "0e99999", ".", Outcome::Value, 0 },
+    { "1e400", ".", Outcome::Overflow },
+    { "-1e400", ".", Outcome::Overflow },
+    { "1.8e308", ".", Outcome::Overflow },
+    { "1e4000", ".", Outcome::Overflow }, // beyond double, within extended
+    { "1e5000", ".", Outcome::NotNumber }, // beyond extended
+    { "1e99999999999999999999", ".", Outcome::NotNumber },
+    { "", ".", Outcome::NotNumber },
+    { "   ", ".", Outcome::NotNumber },
+    { "-", ".", Outcome::NotNumber },
+    { "e5", ".", Outcome::NotNumber },
+    { "1..2", ".", Outcome::NotNumber },
+    { "1.2.3", ".", Outcome::NotNumber },
+    { "1,000", ".", Outcome::NotNumber },
+    { "1 000", ".", Outcome::NotNumber },
+    { "- 1", ".", Outcome::NotNumber },
+    { "\t1", ".", Outcome::NotNumber },
+    { "1\t", ".", Outcome::NotNumber },
+    { "0x10", ".", Outcome::NotNumber },
+    { "inf", ".", Outcome::NotNumber },
+    { "nan", ".", Outcome::NotNumber },
+    { "1e5x", ".", Outcome::NotNumber },
+    { "1e 5", ".", Outcome::NotNumber },
+    { "abc", ".", Outcome::NotNumber },
+    { "1\u0415\u04153", ".", Outcome::NotNumber },
+};
+
+TEST(TextToDouble, Table)
+{
+    for (const DoubleCase &c : kDoubleCases) {
+        SCOPED_TRACE(std::string("text '") + c.text + "' separator '" + c.separator + "'");
+        switch (c.outcome) {
+        case Outcome::Value:
+            EXPECT_EQ(textToDouble(c.text, c.separator), c.value);
+            break;
+        case Outcome::NotNumber:
+            try {
+                textToDouble(c.text, c.separator);
+                ADD_FAILURE() << "no failure";
+            } catch (const vizozeda::ConvertError &e) {
+                EXPECT_EQ(e.what(),
+                          std::string("'") + c.text + "' is not a valid floating point value");
+            }
+            break;
+        case Outcome::Overflow:
+            try {
+                textToDouble(c.text, c.separator);
+                ADD_FAILURE() << "no failure";
+            } catch (const vizozeda::FloatingPointError &e) {
+                EXPECT_STREQ(e.what(), "Floating point overflow");
+            }
+            break;
+        }
+    }
+}
+
+TEST(TextToDouble, SignOfZeroAndRounding)
+{
+    EXPECT_TRUE(std::signbit(textToDouble("-0", ".")));
+    EXPECT_TRUE(std::signbit(textToDouble("-1e-9999", ".")));
+    // Rounded to extended first, then to double: 1 + 2^-53 + 2^-80 is above the double
+    // halfway point, but rounds to it in extended, and the tie then goes to even.
+    EXPECT_EQ(textToDouble("1.000000000000000111022303289696266595390841680490"
+                           "72331996285356581211090087890625",
+                           "."),
+              1.0);
+    // Just below DBL_MAX's rounding boundary stays finite.
+    EXPECT_EQ(textToDouble("1.7976931348623158e308", "."), DBL_MAX);
+}
+
+struct IntegerCase
+{
+    const char *text;
+    bool valid;
+    std::int32_t value = 0;
+};
+
+const IntegerCase kIntegerCases[] = {
+    { "2", true, 2 },
+    { "-4", true, -4 },
+    { "+7", true, 7 },
+    { "   12", true, 12 },
+    { "007", true, 7 },
+    { "-0", true, 0 },
+    { "2147483647", true, 2147483647 },
+    { "-2147483648", true, INT32_MIN },
+    { "$10", true, 16 },
+    { "x1f", true, 31 },
+    { "X1F", true, 31 },
+    { "0x7fffffff", true, 2147483647 },
+    { "0X80000000", true, INT32_MIN },
+    { "$FFFFFFFF", true, -1 },
+    { "$000000000010", true, 16 },
+    { "  $10", true, 16 },
+    { "2147483648", false },
+    { "-2147483649", false },
+    { "99999999999999999999", false },
+    { "$100000000", false },
+    { "-$10", false },
+    { "+0x10", false },
+    { "$", false },
+    { "0x", false },
+    { "$G", false },
+    { "2.5", false },
+    { "12 ", false },
+    { "1 2", false },
+    { "", false },
+    { " ", false },
+    { "-", false },
+    { "+", false },
+    { "\t1", false },
+    { "1e3", false },
+    { "abc", false },
+};
+
+TEST(TextToInteger, Table)
+{
+    for (const IntegerCase &c : kIntegerCases) {
+        SCOPED_TRACE(std::string("text '") + c.text + "'");
+        if (c.valid) {
+            EXPECT_EQ(textToInteger(c.text), c.value);
+            continue;
+        }
+        try {
+            textToInteger(c.text);
+            ADD_FAILURE() << "no failure";
+        } catch (const vizozeda::ConvertError &e) {
+            EXPECT_EQ(e.what(), std::string("'") + c.text + "' is not a valid integer value");
+        }
+    }
+}
+
+} // namespace
