@@ -12,6 +12,7 @@ packages=(
     fonts-liberation fonts-dejavu-core
     # tests: a display of their own, clicks, screenshots, an independent metafile reader
     xvfb xauth xdotool x11-utils imagemagick libwmf-bin
+    locales # localedef and its sources: a comma locale for the solver's locale test
     # installation checks and the Debian package
     desktop-file-utils appstream dpkg-dev file
     # the application icon rendered at the fixed sizes of the icon theme
