@@ -95,8 +95,8 @@ void TAboutBox::done(int r)
 void TAboutBox::showEvent(QShowEvent *event)
 {
     // The label scales from the pixmap's own pixels: give it enough for the screen it is on.
-    QPixmap &wanted = devicePixelRatioF() > 1 && !m_largePicture.isNull() ? m_largePicture
-                                                                           : m_picture;
+    QPixmap &wanted
+            = devicePixelRatioF() > 1 && !m_largePicture.isNull() ? m_largePicture : m_picture;
     if (ui->ProgramIcon->pixmap().cacheKey() != wanted.cacheKey())
         ui->ProgramIcon->setPixmap(wanted);
     QDialog::showEvent(event);

@@ -4,6 +4,7 @@
 // screen, prints that it was clicked and ends the program.
 
 #include "Unit2.h"
+#include "font_substitutes.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -16,7 +17,9 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Vizozeda"));
+    // As the program starts: a display name would be added to every caption.
+    QCoreApplication::setApplicationName(QStringLiteral("Vizozeda"));
+    vizozeda::installFontSubstitutes();
     const int cycles = argc > 1 ? std::atoi(argv[1]) : 1;
 
     QWidget owner;

@@ -128,7 +128,8 @@ int main(int argc, char *argv[])
         drawPicture(p);
     }
     // 24 bits per pixel, no alpha channel: transparency comes from the key colour.
-    if (!image.convertToFormat(QImage::Format_RGB888).save(QString::fromLocal8Bit(argv[1]), "PNG")) {
+    if (!image.convertToFormat(QImage::Format_RGB888)
+                 .save(QString::fromLocal8Bit(argv[1]), "PNG")) {
         std::fprintf(stderr, "draw_about_picture: cannot write %s\n", argv[1]);
         return 1;
     }

@@ -88,8 +88,7 @@ struct Owner
     // A click delivered as the window system delivers it, so modality applies.
     void clickButton()
     {
-        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
-                          button->geometry().center());
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
     }
 };
 
@@ -171,15 +170,18 @@ void TestAboutBox::controls_data()
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("Panel1") << "Panel1" << "TAboutBox" << QRect(8, 8, 281, 121) << QString();
-    QTest::newRow("ProgramIcon") << "ProgramIcon" << "Panel1" << QRect(8, 8, 97, 105) << QString();
+    QTest::newRow("Panel1") << "Panel1"
+                            << "TAboutBox" << QRect(8, 8, 281, 121) << QString();
+    QTest::newRow("ProgramIcon") << "ProgramIcon"
+                                 << "Panel1" << QRect(8, 8, 97, 105) << QString();
     // The trailing blank is part of the name.
-    QTest::newRow("ProductName") << "ProductName" << "Panel1" << QRect(106, 16, 172, 13)
+    QTest::newRow("ProductName") << "ProductName"
+                                 << "Panel1" << QRect(106, 16, 172, 13)
                                  << QStringLiteral("Vizozeda квадратных уравнений ");
-    QTest::newRow("Version") << "Version" << "Panel1" << QRect(161, 50, 46, 13)
-                             << QStringLiteral("Версия 1");
-    QTest::newRow("OKButton") << "OKButton" << "TAboutBox" << QRect(111, 140, 75, 25)
-                              << QStringLiteral("OK");
+    QTest::newRow("Version") << "Version"
+                             << "Panel1" << QRect(161, 50, 46, 13) << QStringLiteral("Версия 1");
+    QTest::newRow("OKButton") << "OKButton"
+                              << "TAboutBox" << QRect(111, 140, 75, 25) << QStringLiteral("OK");
 }
 
 void TestAboutBox::controls()
@@ -226,11 +228,11 @@ void TestAboutBox::panelBevels()
         const char *where;
     };
     const Probe probes[] = {
-        { w / 2, 0, dark, "outer top" },          { 0, h / 2, dark, "outer left" },
-        { w / 2, h - 1, light, "outer bottom" },  { w - 1, h / 2, light, "outer right" },
-        { w / 2, 1, light, "inner top" },         { 1, h / 2, light, "inner left" },
-        { w / 2, h - 2, dark, "inner bottom" },   { w - 2, h / 2, dark, "inner right" },
-        { w - 4, h / 2, base, "field" },          { w / 2, h - 4, base, "field" },
+        { w / 2, 0, dark, "outer top" },         { 0, h / 2, dark, "outer left" },
+        { w / 2, h - 1, light, "outer bottom" }, { w - 1, h / 2, light, "outer right" },
+        { w / 2, 1, light, "inner top" },        { 1, h / 2, light, "inner left" },
+        { w / 2, h - 2, dark, "inner bottom" },  { w - 2, h / 2, dark, "inner right" },
+        { w - 4, h / 2, base, "field" },         { w / 2, h - 4, base, "field" },
     };
     for (const Probe &p : probes)
         QVERIFY2(at(p.x, p.y).rgb() == p.expected.rgb(),
@@ -273,8 +275,7 @@ void TestAboutBox::pictureTransparentAndSharp()
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x) {
             const QColor c = at(x, y);
-            QVERIFY2(!(c.red() > 200 && c.green() < 60 && c.blue() > 200),
-                     "the key colour shows");
+            QVERIFY2(!(c.red() > 200 && c.green() < 60 && c.blue() > 200), "the key colour shows");
             covered += c.rgb() != base.rgb();
         }
     QVERIFY2(covered > r.width() * r.height() / 2, "the picture is not drawn");
@@ -302,9 +303,8 @@ void TestAboutBox::closing_data()
         QTest::keyClick(b.windowHandle(), Qt::Key_Enter, Qt::KeypadModifier);
     }) << ok << accepted;
     // What the title bar's close button, Alt+F4 and the system menu's Close arrive as.
-    QTest::newRow("window close request") << Action([](TAboutBox &b) {
-        b.windowHandle()->close();
-    }) << cancel << rejected;
+    QTest::newRow("window close request")
+            << Action([](TAboutBox &b) { b.windowHandle()->close(); }) << cancel << rejected;
     QTest::newRow("close()") << Action([](TAboutBox &b) { b.close(); }) << cancel << rejected;
 }
 
@@ -328,7 +328,8 @@ void TestAboutBox::closing()
     QVERIFY(!box.isVisible());
 
     // The same box shows again; closing only hid it.
-    const ExecOutcome again = execWith(box, [&] { QTest::keyClick(box.windowHandle(), Qt::Key_Return); });
+    const ExecOutcome again
+            = execWith(box, [&] { QTest::keyClick(box.windowHandle(), Qt::Key_Return); });
     QVERIFY(!again.stuck);
     QCOMPARE(box.modalResult(), int(TAboutBox::mrOk));
 }
