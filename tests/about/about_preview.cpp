@@ -1,7 +1,8 @@
 // Shows the About box over a stand-in main window on a real display, for a look and for the
 // X11 check driven by xdotool. The box is shown `cycles` times in a row (default 1); each
 // showing prints where it appeared and how it closed. The stand-in's button, at 20,20 of the
-// screen, prints that it was clicked and ends the program.
+// screen, prints that it was clicked and ends the program. With "quit" as a second argument
+// the program is asked to end while the box is up.
 
 #include "Unit2.h"
 #include "font_substitutes.h"
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Vizozeda"));
     vizozeda::installFontSubstitutes();
     const int cycles = argc > 1 ? std::atoi(argv[1]) : 1;
+    const bool quitWhileUp = argc > 2 && qstrcmp(argv[2], "quit") == 0;
 
     QWidget owner;
     owner.setWindowTitle(QStringLiteral("Квадратные уравнения с графиком"));
@@ -38,12 +40,14 @@ int main(int argc, char *argv[])
     AboutBox = new TAboutBox(&owner);
     QTimer::singleShot(300, &owner, [&] {
         for (int i = 0; i < cycles; ++i) {
-            QTimer::singleShot(200, AboutBox, [] {
+            QTimer::singleShot(200, AboutBox, [quitWhileUp] {
                 const QRect f = AboutBox->frameGeometry();
                 const QRect s = AboutBox->screen()->geometry();
                 std::printf("shown at %d,%d size %dx%d screen %dx%d\n", f.x(), f.y(), f.width(),
                             f.height(), s.width(), s.height());
                 std::fflush(stdout);
+                if (quitWhileUp)
+                    QCoreApplication::quit();
             });
             AboutBox->exec();
             std::printf("closed with %d at %d,%d\n", AboutBox->modalResult(),

@@ -2,6 +2,7 @@
 # The About box on an X server of its own (Xvfb, no window manager), driven by xdotool:
 # Esc leaves it open and the window behind it ignores clicks; a move by the server is kept for
 # the next showing; Enter and Space close it with OK; afterwards the window behind it works.
+# Then once more, with the program asked to end while the box is up: it closes with Cancel.
 # Usage: about_x11.sh ABOUT_PREVIEW [SCREENSHOT.png]
 set -euo pipefail
 
@@ -85,5 +86,11 @@ wait_for 2 '^closed with 1 '
 xdotool mousemove 70 35 click 1
 wait_for 1 '^owner clicked$'
 wait "$preview_pid" || fail "the program failed"
+preview_pid=
+
+"$preview" 1 quit </dev/null >"$work/out" 2>"$work/err" &
+preview_pid=$!
+wait_for 1 '^closed with 2 '
+wait "$preview_pid" || fail "the program failed when asked to end"
 preview_pid=
 echo "about_x11: passed"
