@@ -451,6 +451,7 @@ private:
     std::uint16_t m_fillMode = wmf::ALTERNATE;
     std::uint32_t m_textColor = 0;
     std::uint64_t m_useClock = 0;
+    std::size_t m_baseRecords = 0; // records written when the base state was last saved
 
     // The last rectangle written, to skip exact repeats (markers drawn on the same pixel).
     std::size_t m_lastRectRecord = std::size_t(-1);
@@ -474,6 +475,7 @@ bool WmfPaintEngine::begin(QPaintDevice *device)
         m_writer->setTextColor(0);
         // The base state every clip change returns to.
         m_writer->saveDC();
+        m_baseRecords = m_writer->recordCount();
     } catch (...) {
         m_failed = true;
         m_writer.reset();
@@ -580,10 +582,14 @@ void WmfPaintEngine::applyClip()
         wanted = *m_clipRegion;
     if (wanted == m_appliedClip)
         return;
-    // Back to the unclipped base state, which deselects every object.
-    m_writer->restoreDC(-1);
-    m_writer->saveDC();
-    resetDeviceState();
+    // Back to the unclipped base state, which deselects every object; nothing to undo while
+    // nothing was recorded since it was saved.
+    if (m_writer->recordCount() != m_baseRecords) {
+        m_writer->restoreDC(-1);
+        m_writer->saveDC();
+        resetDeviceState();
+        m_baseRecords = m_writer->recordCount();
+    }
     m_appliedClip = wanted;
     if (!wanted)
         return;

@@ -1,0 +1,470 @@
+// QPainter on the metafile device: which calls arrive, and the records they become.
+
+#include "wmf_paint_device.h"
+#include "wmf_reader.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+
+using namespace vizozeda;
+
+namespace {
+
+const PlaceableHeader kBox { 0, 0, 564, 245, 96 };
+constexpr std::uint32_t kBlue = 0xFF0000; // COLORREF of pure blue
+
+struct Recorded
+{
+    WmfPaintCalls calls;
+    QByteArray bytes;
+    wmftest::File file;
+};
+
+Recorded record(const std::function<void(QPainter &)> &paint, QSize size = QSize(565, 246))
+{
+    WmfPaintDevice device(size);
+    {
+        QPainter painter(&device);
+        paint(painter);
+    }
+    Recorded r;
+    r.calls = device.calls();
+    r.bytes = device.placeableMetafile(kBox);
+    r.file = wmftest::read(r.bytes);
+    return r;
+}
+
+std::vector<const wmftest::Drawing *> drawings(const wmftest::File &f, std::uint16_t function)
+{
+    std::vector<const wmftest::Drawing *> out;
+    for (const auto &d : f.drawings) {
+        if (d.function == function)
+            out.push_back(&d);
+    }
+    return out;
+}
+
+int countRecords(const wmftest::File &f, std::uint16_t function)
+{
+    int n = 0;
+    for (const auto &r : f.records)
+        n += r.function == function;
+    return n;
+}
+
+const char *firstError(const wmftest::File &f)
+{
+    return f.errors.empty() ? "" : f.errors.front().c_str();
+}
+
+QString allText(const wmftest::File &f)
+{
+    QString s;
+    for (const auto *d : drawings(f, wmf::EXTTEXTOUT))
+        s += QString::fromStdString(d->text);
+    return s;
+}
+
+QFont serif(int pixels, bool bold = false)
+{
+    QFont font(QStringLiteral("Liberation Serif"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+double area(const std::vector<wmftest::Point> &p)
+{
+    double a = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const auto &u = p[i], &v = p[(i + 1) % p.size()];
+        a += double(u.x) * v.y - double(v.x) * u.y;
+    }
+    return std::abs(a) / 2;
+}
+
+} // namespace
+
+class TestWmfPaintDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void metricsAreThePicturesSurface();
+    void everyCallArrivesAsAPrimitive();
+    void fileLayoutAndMapping();
+    void rectanglesCoverWhatQtCovers();
+    void gradientsBecomeTheirMeanColour();
+    void textInCodePage1251WithTheRussianCharset();
+    void quarterTurnTextUsesTheEscapement();
+    void objectsOnlyOnChange();
+    void farCoordinatesAreCutNotWrapped();
+    void longPolylinesAreSplit();
+    void largePolygonsAreFilledInPieces();
+    void clipsFollowThePainter();
+    void goldenDump();
+};
+
+void TestWmfPaintDevice::metricsAreThePicturesSurface()
+{
+    WmfPaintDevice device(QSize(565, 246));
+    QCOMPARE(device.width(), 565);
+    QCOMPARE(device.height(), 246);
+    QCOMPARE(device.logicalDpiX(), 96);
+    QCOMPARE(device.physicalDpiY(), 96);
+    QCOMPARE(device.widthMM(), 149);
+    QVERIFY(device.paintEngine()->type() >= QPaintEngine::User);
+    QVERIFY(device.paintEngine()->type() <= QPaintEngine::MaxUser);
+}
+
+// Anything the engine left undeclared QPainter would emulate, at times as a raster image.
+void TestWmfPaintDevice::everyCallArrivesAsAPrimitive()
+{
+    const Recorded r = record([](QPainter &p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient g(0, 0, 0, 246);
+        g.setColorAt(0, Qt::white);
+        g.setColorAt(1, Qt::gray);
+        p.fillRect(QRect(0, 0, 565, 246), g);
+        p.setOpacity(0.5);
+        p.setPen(QPen(QBrush(g), 3));
+        p.drawRect(10, 10, 100, 50);
+        p.drawLine(0, 0, 50, 50);
+        const QPointF line[] = { { 1, 1 }, { 20, 5 }, { 40, 1 } };
+        p.drawPolyline(line, 3);
+        p.setBrush(QColor(255, 0, 0, 128));
+        p.drawPolygon(line, 3);
+        p.drawEllipse(QRectF(100, 100, 30, 20));
+        p.drawRoundedRect(QRectF(200, 100, 40, 30), 5, 5);
+        p.setPen(QPen(Qt::black, 0));
+        p.drawPoint(300, 200);
+        p.setFont(serif(13));
+        p.drawText(QPointF(50, 200), QStringLiteral("Ось X"));
+        p.rotate(-90);
+        p.drawText(QPointF(-150, 20), QStringLiteral("Ось Y "));
+    });
+    QVERIFY2(r.file.errors.empty(), firstError(r.file));
+    QCOMPARE(r.calls.images, 0);
+    QVERIFY(r.calls.rects >= 2);
+    QVERIFY(r.calls.lines >= 1);
+    QVERIFY(r.calls.polylines >= 1);
+    QVERIFY(r.calls.polygons >= 1);
+    QVERIFY(r.calls.paths >= 2);
+    QVERIFY(r.calls.points >= 1);
+    QVERIFY(r.calls.texts >= 2);
+    for (std::uint16_t f : { wmf::RECTANGLE, wmf::POLYLINE, wmf::POLYGON, wmf::SETPIXEL,
+                             wmf::EXTTEXTOUT })
+        QVERIFY2(countRecords(r.file, f) > 0, wmftest::functionName(f));
+}
+
+void TestWmfPaintDevice::fileLayoutAndMapping()
+{
+    const Recorded r = record([](QPainter &) {});
+    QVERIFY2(r.file.errors.empty(), firstError(r.file));
+    QCOMPARE(r.bytes.left(4), QByteArray("\xD7\xCD\xC6\x9A"));
+    QCOMPARE(r.file.box[2], 564);
+    QCOMPARE(r.file.box[3], 245);
+    QCOMPARE(r.file.unitsPerInch, 96);
+    QVERIFY(r.file.records.size() >= 4);
+    QCOMPARE(r.file.records[0].function, wmf::SETMAPMODE);
+    QCOMPARE(r.file.records[0].params, std::vector<std::uint16_t>({ 8 }));
+    QCOMPARE(r.file.records[1].function, wmf::SETWINDOWORG);
+    QCOMPARE(r.file.records[1].params, std::vector<std::uint16_t>({ 0, 0 }));
+    QCOMPARE(r.file.records[2].function, wmf::SETWINDOWEXT);
+    QCOMPARE(r.file.records[2].params, std::vector<std::uint16_t>({ 246, 565 }));
+    QCOMPARE(r.file.records.back().function, wmf::EOF_RECORD);
+
+    WmfPaintDevice device(QSize(10, 10));
+    QPainter painter(&device);
+    QVERIFY(device.placeableMetafile(kBox).isEmpty()); // still painting
+    painter.end();
+    QVERIFY(!device.placeableMetafile(kBox).isEmpty());
+    QVERIFY(device.placeableMetafile(kBox).isEmpty()); // spent
+    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+    QVERIFY(!painter.begin(&device)); // one painting per device
+}
+
+// GDI leaves out the right and bottom edge of a Rectangle with or without a pen.
+void TestWmfPaintDevice::rectanglesCoverWhatQtCovers()
+{
+    const Recorded r = record([](QPainter &p) {
+        p.fillRect(QRect(0, 0, 565, 246), Qt::white);
+        p.setPen(Qt::black);
+        p.drawRect(QRect(10, 10, 20, 5)); // Qt's outline spans 10..30 by 10..15
+        p.translate(100, 50);
+        p.scale(2, 2);
+        p.fillRect(QRectF(0, 0, 10, 10), Qt::red); // pixels 100..119 by 50..69
+    });
+    const auto rects = drawings(r.file, wmf::RECTANGLE);
+    QCOMPARE(rects.size(), std::size_t(3));
+    auto corners = [](const wmftest::Drawing *d) {
+        return QRect(QPoint(d->points[0].x, d->points[0].y), QPoint(d->points[1].x, d->points[1].y));
+    };
+    QCOMPARE(corners(rects[0]), QRect(QPoint(0, 0), QPoint(566, 247)));
+    QCOMPARE(rects[0]->pen.style, int(wmf::PS_NULL));
+    QCOMPARE(corners(rects[1]), QRect(QPoint(10, 10), QPoint(31, 16)));
+    QCOMPARE(rects[1]->pen.style, int(wmf::PS_SOLID));
+    QCOMPARE(corners(rects[2]), QRect(QPoint(100, 50), QPoint(121, 71)));
+    QCOMPARE(rects[2]->brush.color, wmfColor(255, 0, 0));
+}
+
+void TestWmfPaintDevice::gradientsBecomeTheirMeanColour()
+{
+    struct Row
+    {
+        QGradientStops stops;
+        std::uint32_t expected;
+    };
+    const Row rows[] = {
+        { { { 0, Qt::white }, { 1, Qt::white } }, wmfColor(255, 255, 255) },
+        { { { 0, Qt::black }, { 1, Qt::white } }, wmfColor(128, 128, 128) },
+        { { { 0, Qt::red }, { 0.5, Qt::red }, { 1, Qt::blue } }, wmfColor(191, 0, 64) },
+    };
+    for (const Row &row : rows) {
+        const Recorded r = record([&](QPainter &p) {
+            QLinearGradient g(0, 246, 0, 0);
+            g.setStops(row.stops);
+            p.fillRect(QRect(0, 0, 565, 246), g);
+        });
+        const auto rects = drawings(r.file, wmf::RECTANGLE);
+        QCOMPARE(rects.size(), std::size_t(1));
+        QCOMPARE(rects[0]->brush.style, int(wmf::BS_SOLID));
+        QCOMPARE(rects[0]->brush.color, row.expected);
+    }
+}
+
+void TestWmfPaintDevice::textInCodePage1251WithTheRussianCharset()
+{
+    const QString title = QStringLiteral("К в а д р а т н о е   у р а в н е н и е");
+    const Recorded r = record([&](QPainter &p) {
+        p.setPen(QColor(128, 0, 128));
+        p.setFont(serif(13, true));
+        p.drawText(QPointF(100, 30), title);
+    });
+    QVERIFY2(r.file.errors.empty(), firstError(r.file));
+    QCOMPARE(allText(r.file), title);
+    const auto texts = drawings(r.file, wmf::EXTTEXTOUT);
+    QCOMPARE(texts.front()->points[0], (wmftest::Point { 100, 30 }));
+    for (const auto *t : texts) {
+        QCOMPARE(t->font.charSet, 204);
+        QCOMPARE(t->font.height, -13);
+        QCOMPARE(t->font.weight, 700);
+        QCOMPARE(t->font.escapement, 0);
+        QCOMPARE(t->textColor, wmfColor(128, 0, 128));
+        QCOMPARE(t->dx.size(), t->text.empty() ? 0 : std::size_t(QString::fromStdString(t->text).size()));
+    }
+    // The advances add up to Qt's width of the text.
+    int width = 0;
+    for (const auto *t : texts)
+        for (int d : t->dx)
+            width += d;
+    const QFontMetricsF metrics(serif(13, true));
+    QVERIFY(std::abs(width - metrics.horizontalAdvance(title)) <= texts.size());
+}
+
+void TestWmfPaintDevice::quarterTurnTextUsesTheEscapement()
+{
+    const Recorded r = record([](QPainter &p) {
+        p.setFont(serif(13, true));
+        p.translate(20, 200);
+        p.rotate(-90); // reads from bottom to top
+        p.drawText(QPointF(0, 0), QStringLiteral("Ось Y "));
+    });
+    QCOMPARE(allText(r.file), QStringLiteral("Ось Y "));
+    const auto texts = drawings(r.file, wmf::EXTTEXTOUT);
+    QCOMPARE(texts.front()->points[0], (wmftest::Point { 20, 200 }));
+    for (const auto *t : texts) {
+        QCOMPARE(t->font.escapement, 900);
+        QCOMPARE(t->font.orientation, 900);
+    }
+}
+
+void TestWmfPaintDevice::objectsOnlyOnChange()
+{
+    const Recorded r = record([](QPainter &p) {
+        const QPen blue(Qt::blue, 1), grey(Qt::gray, 1);
+        p.setBrush(Qt::blue);
+        for (int i = 0; i < 10; ++i) {
+            p.setPen(i % 2 ? blue : grey);
+            p.drawRect(QRect(10 * i, 10, 4, 4));
+            p.drawRect(QRect(10 * i, 10, 4, 4)); // the same square again: no record
+        }
+    });
+    QVERIFY2(r.file.errors.empty(), firstError(r.file));
+    QCOMPARE(countRecords(r.file, wmf::CREATEPENINDIRECT), 2);
+    QCOMPARE(countRecords(r.file, wmf::CREATEBRUSHINDIRECT), 1);
+    QCOMPARE(countRecords(r.file, wmf::RECTANGLE), 10);
+    QCOMPARE(countRecords(r.file, wmf::SELECTOBJECT), 1 + 10);
+    QCOMPARE(r.file.numberOfObjects, 3);
+    // Every object is deleted before the end.
+    QCOMPARE(countRecords(r.file, wmf::DELETEOBJECT), 3);
+}
+
+void TestWmfPaintDevice::farCoordinatesAreCutNotWrapped()
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const Recorded r = record([&](QPainter &p) {
+        p.setPen(Qt::blue);
+        const QPointF points[] = { { 10, 10 }, { 10, 1e9 }, { 1e12, 100 }, { 200, 100 },
+                                   { 300, inf }, { 300, 50 }, { 400, 60 } };
+        p.drawPolyline(points, 7);
+        const QPointF tri[] = { { 0, 0 }, { 1e7, 0 }, { 0, 100 } };
+        p.setBrush(Qt::red);
+        p.drawPolygon(tri, 3);
+    });
+    QVERIFY2(r.file.errors.empty(), firstError(r.file));
+    const auto lines = drawings(r.file, wmf::POLYLINE);
+    QVERIFY(lines.size() >= 2);
+    for (const auto *l : lines)
+        for (const auto &pt : l->points)
+            QVERIFY(std::abs(pt.x) <= 16384 && std::abs(pt.y) <= 16384);
+    // The first segment keeps its course: straight down from (10, 10).
+    QCOMPARE(lines[0]->points[0], (wmftest::Point { 10, 10 }));
+    QCOMPARE(lines[0]->points[1].x, 10);
+    QCOMPARE(lines[0]->points[1].y, 16384);
+    // The segment back from far right arrives at (200, 100) along y = 100.
+    bool found = false;
+    for (const auto *l : lines)
+        for (std::size_t i = 1; i < l->points.size(); ++i)
+            found |= l->points[i] == wmftest::Point { 200, 100 } && l->points[i - 1].y == 100
+                    && l->points[i - 1].x == 16384;
+    QVERIFY(found);
+    // Past the point that is not finite the line goes on from the next one.
+    QCOMPARE(lines.back()->points.front(), (wmftest::Point { 300, 50 }));
+    QCOMPARE(lines.back()->points.back(), (wmftest::Point { 400, 60 }));
+    const auto polys = drawings(r.file, wmf::POLYGON);
+    QCOMPARE(polys.size(), std::size_t(1));
+    for (const auto &pt : polys[0]->points)
+        QVERIFY(std::abs(pt.x) <= 16384 && std::abs(pt.y) <= 16384);
+}
+
+void TestWmfPaintDevice::longPolylinesAreSplit()
+{
+    QPolygonF zigzag;
+    for (int i = 0; i < 100000; ++i)
+        zigzag.append(QPointF(i * 0.1, i % 2 ? 0 : 100)); // no two in line
+    const Recorded r = record([&](QPainter &p) {
+        p.setPen(Qt::blue);
+        p.drawPolyline(zigzag);
+    });
+    QVERIFY2(r.file.errors.empty(), firstError(r.file));
+    const auto lines = drawings(r.file, wmf::POLYLINE);
+    QCOMPARE(lines.size(), std::size_t(4)); // 100000 points in runs of at most 32767
+    std::size_t total = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        QVERIFY(lines[k]->points.size() <= 32767);
+        total += lines[k]->points.size();
+        if (k > 0)
+            QCOMPARE(lines[k]->points.front(), lines[k - 1]->points.back());
+    }
+    QCOMPARE(total, std::size_t(100000 + 3));
+}
+
+void TestWmfPaintDevice::largePolygonsAreFilledInPieces()
+{
+    // A square wave of 64000 corners closed below: 32000 x 10 teeth over a 32000 x 100 base.
+    QPolygonF wave;
+    for (int x = -16000; x < 16000; x += 2) {
+        wave << QPointF(x, 0) << QPointF(x, -10) << QPointF(x + 1, -10) << QPointF(x + 1, 0);
+    }
+    wave << QPointF(16000, 0) << QPointF(16000, 100) << QPointF(-16000, 100);
+    const double expected = 32000.0 * 100 + 16000.0 * 10;
+    const Recorded r = record([&](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::blue);
+        p.drawPolygon(wave);
+    });
+    QVERIFY2(r.file.errors.empty(), firstError(r.file));
+    const auto pieces = drawings(r.file, wmf::POLYGON);
+    QVERIFY(pieces.size() >= 2);
+    double sum = 0;
+    for (const auto *piece : pieces) {
+        QVERIFY(piece->points.size() <= 32767);
+        QCOMPARE(piece->brush.color, kBlue);
+        sum += area(piece->points);
+    }
+    QVERIFY2(std::abs(sum - expected) < expected * 1e-3, qPrintable(QString::number(sum)));
+}
+
+void TestWmfPaintDevice::clipsFollowThePainter()
+{
+    const Recorded r = record([](QPainter &p) {
+        p.translate(10, 20);
+        p.setClipRect(QRect(0, 0, 100, 50));
+        p.fillRect(QRect(0, 0, 5, 5), Qt::red);
+        p.resetTransform();
+        p.setClipRegion(QRegion(0, 0, 100, 100).subtracted(QRegion(40, 40, 20, 20)));
+        p.fillRect(QRect(0, 0, 5, 5), Qt::red);
+        p.setClipping(false);
+        p.fillRect(QRect(0, 0, 5, 5), Qt::green);
+    });
+    QVERIFY2(r.file.errors.empty(), firstError(r.file));
+    std::vector<std::pair<std::uint16_t, std::vector<std::uint16_t>>> clips;
+    for (const auto &rec : r.file.records) {
+        if (rec.function == wmf::INTERSECTCLIPRECT || rec.function == wmf::EXCLUDECLIPRECT
+            || rec.function == wmf::RESTOREDC)
+            clips.emplace_back(rec.function, rec.params);
+    }
+    using V = std::vector<std::uint16_t>;
+    const std::vector<std::pair<std::uint16_t, V>> expected = {
+        { wmf::INTERSECTCLIPRECT, V { 70, 110, 20, 10 } },
+        { wmf::RESTOREDC, V { 0xFFFF } },
+        { wmf::INTERSECTCLIPRECT, V { 100, 100, 0, 0 } },
+        { wmf::EXCLUDECLIPRECT, V { 60, 60, 40, 40 } },
+        { wmf::RESTOREDC, V { 0xFFFF } },
+        { wmf::RESTOREDC, V { 0xFFFF } }, // at the end, before the objects go
+    };
+    QCOMPARE(clips, expected);
+    const auto rects = drawings(r.file, wmf::RECTANGLE);
+    QCOMPARE(rects.size(), std::size_t(3));
+    QCOMPARE(rects[0]->clipDepth, 1);
+    QCOMPARE(rects[2]->brush.color, wmfColor(0, 255, 0));
+}
+
+// A fixed scene against its committed dump, so a change names the record it touches.
+// VIZOZEDA_UPDATE_GOLDEN=1 rewrites the dump.
+void TestWmfPaintDevice::goldenDump()
+{
+    const Recorded r = record([](QPainter &p) {
+        p.setClipRect(QRect(0, 0, 565, 246));
+        p.fillRect(QRect(0, 0, 565, 246), QColor(192, 192, 192));
+        p.fillRect(QRect(6, 6, 553, 234), Qt::white);
+        p.setPen(QPen(Qt::gray, 1));
+        for (int x = 60; x < 540; x += 80)
+            p.drawLine(x, 30, x, 200);
+        p.setPen(QPen(Qt::blue, 1));
+        const QPointF series[] = { { 60, 180 }, { 140, 60 }, { 220, 40 }, { 300, 60 }, { 380, 180 } };
+        p.drawPolyline(series, 5);
+        p.setBrush(Qt::blue);
+        for (const QPointF &pt : series)
+            p.drawRect(QRectF(pt.x() - 2, pt.y() - 2, 4, 4));
+        p.setPen(QColor(128, 0, 128));
+        p.setFont(serif(13, true));
+        p.drawText(QPointF(200, 20), QStringLiteral("К в а д р а т н о е"));
+        p.translate(15, 150);
+        p.rotate(-90);
+        p.drawText(QPointF(0, 0), QStringLiteral("Ось Y "));
+    });
+    QVERIFY2(r.file.errors.empty(), firstError(r.file));
+    const QByteArray dump = QByteArray::fromStdString(wmftest::dump(r.file));
+    const QString path = QStringLiteral(VIZOZEDA_METAFILE_TESTS "/golden/scene.txt");
+    if (qEnvironmentVariableIntValue("VIZOZEDA_UPDATE_GOLDEN")) {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(dump);
+    }
+    QFile golden(path);
+    QVERIFY2(golden.open(QIODevice::ReadOnly), qPrintable(path));
+    QCOMPARE(dump, golden.readAll());
+}
+
+QTEST_MAIN(TestWmfPaintDevice)
+#include "tst_wmf_paint_device.moc"
