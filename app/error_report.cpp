@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace vizozeda {
 
@@ -16,11 +17,16 @@ QString withFullStop(const QString &message)
 
 void showErrorReport(const QString &message)
 {
+    const QPointer<QWidget> active = QApplication::activeWindow();
     QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle),
-                    withFullStop(message), QMessageBox::Ok, QApplication::activeWindow());
+                    withFullStop(message), QMessageBox::Ok, active);
     // The message quotes what the user typed.
     box.setTextFormat(Qt::PlainText);
     box.exec();
+    // The window that was active before becomes active again, even where no window manager
+    // hands the activation back.
+    if (active)
+        active->activateWindow();
 }
 
 } // namespace vizozeda

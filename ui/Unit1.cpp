@@ -135,8 +135,9 @@ TForm1::TForm1(QWidget *parent)
     connectCommand(ui->BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
     connectCommand(ui->BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
 
+    // Centred by its client area, the part of known size: the frame is the window manager's.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+        setGeometry(QRect(screen->geometry().center() - rect().center(), size()));
     ui->BitBtn1->setFocus();
 }
 
@@ -156,8 +157,11 @@ void TForm1::BitBtn3Click()
 
 void TForm1::BitBtn2Click()
 {
-    if (AboutBox)
-        AboutBox->exec();
+    if (!AboutBox)
+        return;
+    AboutBox->exec();
+    // Back to this window even where no window manager hands the activation back.
+    activateWindow();
 }
 
 void TForm1::BitBtn4Click()

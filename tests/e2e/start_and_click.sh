@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The real program as a user meets it: started on a display of its own, the main window found
+# by its caption, Start clicked, a screenshot taken; fails when the program does not start,
+# shows no such window, or dies on the click.
+# Usage: start_and_click.sh <vizozeda binary> <screenshot file>
+set -euo pipefail
+program=$1
+shot=$2
+title='Квадратные уравнения с графиком'
+
+workdir=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+# -displayfd picks a free display number and writes it once the server accepts connections.
+exec 3>"$workdir/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp </dev/null >"$workdir/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+    [ -s "$workdir/display" ] && break
+    sleep 0.1
+done
+display=$(tr -d '[:space:]' <"$workdir/display")
+[ -n "$display" ] || { echo "Xvfb did not start"; cat "$workdir/xvfb.log"; exit 1; }
+export DISPLAY=":$display"
+unset QT_QPA_PLATFORM
+
+# The program writes pictures into its current directory; keep them out of the build tree.
+(cd "$workdir" && exec "$program" </dev/null >"$workdir/app.log" 2>&1) &
+app_pid=$!
+
+if ! window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) \
+        || [ -z "$window" ]; then
+    echo "no window titled '$title'"
+    cat "$workdir/app.log"
+    exit 1
+fi
+echo "window $window: '$(xdotool getwindowname "$window")'"
+xwininfo -id "$window" | grep -E 'Absolute|Width|Height' || true
+
+# Start (BitBtn1) lies at 32,408 and is 81 x 33 pixels in the window's client area.
+xdotool mousemove --window "$window" 72 424 click 1
+sleep 1
+kill -0 "$app_pid" 2>/dev/null || { echo "the program died on the click"; cat "$workdir/app.log"; exit 1; }
+
+import -window root "$shot"
+kill -0 "$app_pid" 2>/dev/null || { echo "the program died"; cat "$workdir/app.log"; exit 1; }
+echo "screenshot: $shot"
