@@ -10,6 +10,7 @@
 #include <climits>
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <locale>
 #include <string>
 
@@ -28,6 +29,7 @@ public:
         if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
             std::string folder = ::testing::TempDir() + "vizozeda-locale-XXXXXX";
             if (mkdtemp(folder.data())) {
+                m_folder = folder;
                 const std::string command = "localedef -i de_DE -f UTF-8 '" + folder
                         + "/de_DE.UTF-8' >/dev/null 2>&1 </dev/null";
                 [[maybe_unused]] const int status = std::system(command.c_str());
@@ -43,11 +45,17 @@ public:
     {
         std::setlocale(LC_ALL, m_previous.c_str());
         std::locale::global(std::locale::classic());
+        if (!m_folder.empty()) {
+            unsetenv("LOCPATH");
+            std::error_code ignored;
+            std::filesystem::remove_all(m_folder, ignored);
+        }
     }
     static bool active() { return std::localeconv()->decimal_point == std::string(","); }
 
 private:
     std::string m_previous;
+    std::string m_folder; // the compiled locale, when one was needed
 };
 
 TEST(NumberTexts, IgnoreTheGlobalLocale)

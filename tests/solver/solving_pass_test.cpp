@@ -106,6 +106,9 @@ const CoefficientCase kCoefficientCases[] = {
     { "-1", "0", "-3", "0 ; -3", "-1| + 0|-3", "Нулей нет!", "Нулей нет!", true },
     // Roots straight from extended precision: 15 digits of sqrt(2).
     { "1", "0", "-2", "0 ; -2", "1|0|-2", "-1.4142135623731; 0", "1.4142135623731; 0", false },
+    // A subnormal A: roots beyond the double range, printed from extended precision.
+    { "4.9406564584124654e-324", "0", "-1e300", "0 ; -1E300", "4.94065645841247E-324|0|-1E300",
+      "-4.4989137945432E311; 0", "4.4989137945432E311; 0", false },
     { "3", "1", "0", "-0.166666666666667 ; -0.0833333333333333", "3| +1|+ 0",
       "-0.333333333333333; 0", "0; 0", false },
 };
