@@ -22,10 +22,13 @@ std::size_t sequenceLength(unsigned char lead)
 
 std::string separatorFromSetting(std::string_view setting)
 {
-    if (!setting.empty()
-        && sequenceLength(static_cast<unsigned char>(setting[0])) == setting.size())
-        return std::string(setting);
-    return ".";
+    if (setting.empty() || sequenceLength(static_cast<unsigned char>(setting[0])) != setting.size())
+        return ".";
+    for (std::size_t i = 1; i < setting.size(); ++i) {
+        if ((static_cast<unsigned char>(setting[i]) & 0xC0) != 0x80)
+            return "."; // not a continuation byte: no valid character
+    }
+    return std::string(setting);
 }
 
 const std::string &decimalSeparator()

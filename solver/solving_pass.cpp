@@ -63,7 +63,7 @@ EquationLine equationLine(double a, double b, double c, std::string_view separat
 // the failure) the last iteration that runs would leave.
 void solveRange(SolverWindow &window, std::int32_t minX, std::int32_t maxX)
 {
-    const std::string &separator = decimalSeparator();
+    const std::string separator = decimalSeparator();
     const double a = textToDouble(window.text(Field::Edit1), separator);
     const double b = textToDouble(window.text(Field::Edit2), separator);
     const double c = textToDouble(window.text(Field::Edit3), separator);

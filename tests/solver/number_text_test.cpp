@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 using vizozeda::numberText;
 
@@ -113,6 +114,24 @@ TEST(DecimalDigits, RoundsAt18ThenAt15)
     }
     EXPECT_TRUE(vizozeda::decimalDigits(-0.0L).negative);
     EXPECT_TRUE(vizozeda::decimalDigits(-0.0L).digits.empty());
+}
+
+TEST(DecimalSeparator, OneCharacterOrPoint)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        { ",", "," },        { ".", "." },
+        { "", "." },         { ",.", "." },
+        { "ab", "." },       { "\xD9\xAB", "\xD9\xAB" }, // one character, two bytes
+        { "\xD9", "." }, // broken sequences
+        { "\xD9\x41", "." }, { "\xFF", "." },
+    };
+    for (auto [setting, expected] : cases)
+        EXPECT_EQ(vizozeda::separatorFromSetting(setting), expected) << setting;
+
+    vizozeda::setDecimalSeparator(",");
+    EXPECT_EQ(numberText(2.5L), "2,5");
+    vizozeda::setDecimalSeparator("");
+    EXPECT_EQ(numberText(2.5L), "2.5");
 }
 
 } // namespace
