@@ -1,32 +1,52 @@
 #include "chart_widget.h"
 
-#include <QPainter>
-#include <vector>
+#include "chart_panner.h"
+#include "chart_renderer.h"
+#include "chart_wheel.h"
+#include "chart_zoomer.h"
 
-// Placeholder until the chart lands: keeps the points, draws an empty white area.
+#include <QPainter>
+
+using namespace vizozeda;
+
 struct ChartWidget::PrivateData
 {
-    std::vector<vizozeda::ParabolaPoints> runs;
+    SeriesChain series;
+    std::optional<AxisRanges> fixed;
 };
 
 ChartWidget::ChartWidget(QWidget *parent) : QFrame(parent), m_data(std::make_unique<PrivateData>())
 {
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setLineWidth(2);
+    // The control's 2-pixel sunken window edge; the client area lies inside it.
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    installEventFilter(new ChartZoomer(this));
+    installEventFilter(new ChartPanner(this));
+    installEventFilter(new ChartWheel(this));
 }
 
 ChartWidget::~ChartWidget() = default;
 
 void ChartWidget::clearSeries()
 {
-    m_data->runs.clear();
+    m_data->series.clear();
     update();
 }
 
-void ChartWidget::addPoints(const vizozeda::ParabolaPoints &points)
+void ChartWidget::addPoints(const ParabolaPoints &points)
 {
-    m_data->runs.push_back(points);
+    addSeries(std::make_shared<ParabolaSeries>(points));
+}
+
+void ChartWidget::addSeries(std::shared_ptr<const SeriesData> run)
+{
+    m_data->series.add(std::move(run));
     update();
+}
+
+const SeriesChain &ChartWidget::series() const
+{
+    return m_data->series;
 }
 
 void ChartWidget::repaintNow()
@@ -39,9 +59,53 @@ QSize ChartWidget::clientSize() const
     return contentsRect().size();
 }
 
+std::optional<AxisRanges> ChartWidget::axisRanges() const
+{
+    return ChartRenderer(m_data->series, m_data->fixed).ranges();
+}
+
+ChartLayout ChartWidget::currentLayout() const
+{
+    return ChartRenderer(m_data->series, m_data->fixed).layout(contentsRect());
+}
+
+bool ChartWidget::isZoomed() const
+{
+    return m_data->fixed.has_value();
+}
+
+void ChartWidget::setFixedRanges(const AxisRanges &ranges)
+{
+    m_data->fixed = ranges;
+    update();
+}
+
+void ChartWidget::zoomTo(const AxisRanges &target)
+{
+    const std::optional<AxisRanges> from = axisRanges();
+    if (from) {
+        const auto mix = [](const AxisRange &a, const AxisRange &b, long double t) {
+            return AxisRange { a.lo + (b.lo - a.lo) * t, a.hi + (b.hi - a.hi) * t };
+        };
+        for (int step = 1; step < kZoomSteps; ++step) {
+            const long double t = static_cast<long double>(step) / kZoomSteps;
+            m_data->fixed = AxisRanges { mix(from->x, target.x, t), mix(from->y, target.y, t) };
+            repaint();
+        }
+    }
+    m_data->fixed = target;
+    repaint();
+}
+
+void ChartWidget::undoZoom()
+{
+    m_data->fixed.reset();
+    update();
+}
+
 void ChartWidget::renderClientArea(QPainter &painter, const QRect &target) const
 {
-    painter.fillRect(target, Qt::white);
+    ChartRenderer(m_data->series, m_data->fixed).render(painter, QRectF(target));
 }
 
 void ChartWidget::paintEvent(QPaintEvent *event)

@@ -1,10 +1,13 @@
 #pragma once
 // Chart1: a line chart of one series (Series1) with automatic axes, zoom and scroll.
 
+#include "chart_layout.h"
 #include "parabola_points.h"
+#include "series_data.h"
 
 #include <QFrame>
 #include <memory>
+#include <optional>
 
 class QPainter;
 
@@ -13,6 +16,8 @@ class ChartWidget : public QFrame
     Q_OBJECT
 
 public:
+    static constexpr int kZoomSteps = 8; // a zoom moves to its range in this many redraws
+
     explicit ChartWidget(QWidget *parent = nullptr);
     ~ChartWidget() override;
 
@@ -24,6 +29,22 @@ public:
     // Paints the client area (the control less its sunken edge) into target on any device.
     void renderClientArea(QPainter &painter, const QRect &target) const;
     QSize clientSize() const;
+
+    // Any other run of points, placed after every held point whose x is not greater.
+    void addSeries(std::shared_ptr<const vizozeda::SeriesData> run);
+    const vizozeda::SeriesChain &series() const;
+
+    // The axes' ranges the next redraw uses: the fixed ones after a zoom or scroll, otherwise
+    // the points' bounds; absent while the series is empty and nothing is fixed.
+    std::optional<vizozeda::AxisRanges> axisRanges() const;
+    // The layout of the client area in widget coordinates, for mapping mouse positions.
+    vizozeda::ChartLayout currentLayout() const;
+
+    // A zoom or scroll fixes the ranges until the zoom is undone.
+    bool isZoomed() const;
+    void setFixedRanges(const vizozeda::AxisRanges &ranges);
+    void zoomTo(const vizozeda::AxisRanges &ranges); // animated, repainting each step at once
+    void undoZoom();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

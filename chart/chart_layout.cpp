@@ -1,0 +1,135 @@
+#include "chart_layout.h"
+
+#include "number_text.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+
+namespace vizozeda {
+
+namespace chartstyle {
+
+QString title()
+{
+    return QStringLiteral("К в а д р а т н о е   у р а в н е н и е");
+}
+
+QString xAxisTitle()
+{
+    return QStringLiteral("Ось X");
+}
+
+QString yAxisTitle()
+{
+    return QStringLiteral("Ось Y ");
+}
+
+namespace {
+QFont pixelFont(const QString &family, int pixelSize, bool bold)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+} // namespace
+
+QFont titleFont()
+{
+    return pixelFont(QStringLiteral("Arial"), 11, false);
+}
+
+QFont axisTitleFont()
+{
+    return pixelFont(QStringLiteral("MS Serif"), 13, true);
+}
+
+QFont labelFont()
+{
+    return pixelFont(QStringLiteral("MS Serif"), 13, false);
+}
+
+} // namespace chartstyle
+
+namespace {
+
+constexpr int kGap = 3;
+constexpr int kXLabelGap = 10; // least blank between neighbouring bottom labels
+
+QStringList labelTexts(const std::vector<long double> &ticks)
+{
+    QStringList texts;
+    const std::string &separator = decimalSeparator();
+    for (const long double t : ticks)
+        texts << QString::fromStdString(numberText(t, separator));
+    return texts;
+}
+
+} // namespace
+
+ChartLayout ChartLayout::compute(const QRect &target, const std::optional<AxisRanges> &ranges)
+{
+    using namespace chartstyle;
+    ChartLayout l;
+    l.client = target;
+    l.interior = target.adjusted(kFrameWidth, kFrameWidth, -kFrameWidth, -kFrameWidth);
+    const QFontMetrics titleMetrics(titleFont());
+    const QFontMetrics axisTitleMetrics(axisTitleFont());
+    const QFontMetrics labelMetrics(labelFont());
+    const int labelHeight = labelMetrics.height();
+
+    l.title = QRect(l.interior.left(), l.interior.top() + kGap, l.interior.width(),
+                    titleMetrics.height());
+    const int xTitleHeight = std::max(kXTitleSize, axisTitleMetrics.height());
+    const int yTitleWidth = std::max(kYTitleSize, axisTitleMetrics.height());
+    l.xTitle = QRect(l.interior.left(), l.interior.bottom() - kGap - xTitleHeight + 1,
+                     l.interior.width(), xTitleHeight);
+
+    const int plotTop = l.title.bottom() + 1 + std::max(2 * kGap, labelHeight / 2 + 1);
+    const int plotBottom = l.xTitle.top() - 1 - labelHeight - kTickLength - 1;
+    const int plotHeight = plotBottom - plotTop;
+
+    l.hasScales = ranges.has_value();
+    const AxisRanges r = ranges.value_or(AxisRanges {});
+    if (l.hasScales) {
+        const double ySpacing = labelHeight + 8;
+        l.yDiv = ScaleEngine::divide(r.y, plotHeight, ySpacing,
+                                     [ySpacing](const std::vector<long double> &) { return ySpacing; });
+        l.yLabels = labelTexts(l.yDiv.ticks);
+    }
+    int labelWidth = 0;
+    for (const QString &text : std::as_const(l.yLabels))
+        labelWidth = std::max(labelWidth, labelMetrics.horizontalAdvance(text));
+
+    l.yTitle = QRect(l.interior.left() + kGap, plotTop, yTitleWidth, plotHeight + 1);
+    const int plotLeft = l.yTitle.right() + 1 + kGap + labelWidth + kGap + kTickLength;
+
+    int rightMargin = 4 * kGap;
+    double xSpacing = 40;
+    if (l.hasScales) {
+        const int ends = std::max(
+                labelMetrics.horizontalAdvance(QString::fromStdString(numberText(r.x.lo))),
+                labelMetrics.horizontalAdvance(QString::fromStdString(numberText(r.x.hi))));
+        rightMargin = std::max(rightMargin, ends / 2 + kGap);
+        xSpacing = ends + kXLabelGap;
+    }
+    const int plotRight = l.interior.right() - rightMargin;
+    l.plot = QRect(QPoint(plotLeft, plotTop), QPoint(plotRight, plotBottom));
+
+    if (l.hasScales) {
+        l.xDiv = ScaleEngine::divide(r.x, plotRight - plotLeft, xSpacing,
+                                     [&labelMetrics](const std::vector<long double> &ticks) {
+                                         int widest = 0;
+                                         for (const QString &text : labelTexts(ticks))
+                                             widest = std::max(widest,
+                                                               labelMetrics.horizontalAdvance(text));
+                                         return double(widest + kXLabelGap);
+                                     });
+        l.xLabels = labelTexts(l.xDiv.ticks);
+    }
+    l.mapper = PixelMapper(ScaleMap(r.x.lo, r.x.hi, plotLeft, plotRight),
+                           ScaleMap(r.y.lo, r.y.hi, plotBottom, plotTop));
+    return l;
+}
+
+} // namespace vizozeda

@@ -1,0 +1,332 @@
+#include "chart_renderer.h"
+
+#include <QFontMetrics>
+#include <QLine>
+#include <QPainter>
+#include <algorithm>
+#include <vector>
+
+namespace vizozeda {
+
+using namespace chartstyle;
+
+namespace {
+
+// The first index of lo..hi-1 where pred fails, pred holding on a prefix; hi if it never fails.
+template <class Pred>
+std::uint64_t firstFalse(std::uint64_t lo, std::uint64_t hi, Pred pred)
+{
+    while (lo < hi) {
+        const std::uint64_t mid = lo + (hi - lo) / 2;
+        if (pred(mid))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+// The last index of from..to where pred holds, pred holding on a prefix that includes from.
+// Galloping keeps the cost logarithmic in the answer's distance, not in the range.
+template <class Pred>
+std::uint64_t lastTrue(std::uint64_t from, std::uint64_t to, Pred pred)
+{
+    std::uint64_t good = from;
+    std::uint64_t bad = to + 1;
+    for (std::uint64_t step = 1; step <= to - good; step *= 2) {
+        if (!pred(good + step)) {
+            bad = good + step;
+            break;
+        }
+        good += step;
+    }
+    while (bad - good > 1) {
+        const std::uint64_t mid = good + (bad - good) / 2;
+        if (pred(mid))
+            good = mid;
+        else
+            bad = mid;
+    }
+    return good;
+}
+
+class SeriesDrawing
+{
+public:
+    SeriesDrawing(const SeriesData &series, const PixelMapper &mapper, const QRect &device)
+        : m_series(series), m_mapper(mapper), m_device(device)
+    {
+    }
+
+    int px(std::uint64_t i) const { return m_mapper.pixelX(m_series.x(i)); }
+    int py(std::uint64_t i) const { return m_mapper.pixelY(m_series.y(i)); }
+    QPoint point(std::uint64_t i) const { return { px(i), py(i) }; }
+
+    void collect()
+    {
+        const std::uint64_t n = m_series.size();
+        // Squares and segments of points left of this column, or right of the other, cannot
+        // reach the device: only the segments crossing these bounds need drawing there.
+        const int leftmost = m_device.left() - kPointHalfSize - 2;
+        const int rightmost = m_device.right() + kPointHalfSize + 2;
+        const std::uint64_t first = firstFalse(0, n, [&](std::uint64_t i) { return px(i) < leftmost; });
+        const std::uint64_t end =
+                firstFalse(first, n, [&](std::uint64_t i) { return px(i) <= rightmost; });
+        if (first > 0 && first < n)
+            m_lines.emplace_back(point(first - 1), point(first));
+        if (end < n && end > first)
+            m_lines.emplace_back(point(end - 1), point(end));
+
+        QPoint previous;
+        for (std::uint64_t i = first; i < end;) {
+            const int column = px(i);
+            const std::uint64_t last =
+                    lastTrue(i, end - 1, [&](std::uint64_t k) { return px(k) == column; });
+            if (i > first)
+                m_lines.emplace_back(previous, QPoint(column, py(i)));
+            addColumn(i, last, column);
+            previous = QPoint(column, py(last));
+            i = last + 1;
+        }
+    }
+
+    void draw(QPainter &painter) const
+    {
+        painter.save();
+        ChartRenderer::setSeriesLook(painter);
+        painter.drawLines(m_lines.data(), int(m_lines.size()));
+        painter.setPen(Qt::NoPen);
+        painter.drawRects(m_rects.data(), int(m_rects.size()));
+        painter.restore();
+    }
+
+private:
+    // Points first..last share one pixel column. The segments between them are vertical, so
+    // together they are one run from the column's top to its bottom point; their squares merge
+    // wherever neighbouring rows lie within a square's height.
+    void addColumn(std::uint64_t first, std::uint64_t last, int column)
+    {
+        const int h = kPointHalfSize;
+        if (column + h < m_device.left() || column - h > m_device.right())
+            return;
+        if (last > first && column >= m_device.left() && column <= m_device.right()) {
+            const ValueRange r = m_series.yRange(first, last);
+            const int top = clampRow(m_mapper.pixelY(r.max));
+            const int bottom = clampRow(m_mapper.pixelY(r.min));
+            if (top != bottom)
+                m_lines.emplace_back(QPoint(column, top), QPoint(column, bottom));
+        }
+        const int lowest = m_device.top() - h; // rows whose square touches the device
+        const int highest = m_device.bottom() + h;
+        for (std::uint64_t k = first; k <= last;) {
+            const std::uint64_t e = std::min(m_series.monotoneEnd(k), last);
+            std::uint64_t from;
+            std::uint64_t to; // one past
+            if (py(k) <= py(e)) {
+                from = firstFalse(k, e + 1, [&](std::uint64_t m) { return py(m) < lowest; });
+                to = firstFalse(from, e + 1, [&](std::uint64_t m) { return py(m) <= highest; });
+            } else {
+                from = firstFalse(k, e + 1, [&](std::uint64_t m) { return py(m) > highest; });
+                to = firstFalse(from, e + 1, [&](std::uint64_t m) { return py(m) >= lowest; });
+            }
+            addSquares(from, to, column);
+            k = e + 1;
+        }
+    }
+
+    // The squares of from..to-1, whose rows are monotone, as the runs their union makes.
+    void addSquares(std::uint64_t from, std::uint64_t to, int column)
+    {
+        const int h = kPointHalfSize;
+        bool open = false;
+        int runTop = 0;
+        int runBottom = 0;
+        for (std::uint64_t m = from; m < to;) {
+            const int row = py(m);
+            m = lastTrue(m, to - 1, [&](std::uint64_t t) { return py(t) == row; }) + 1;
+            const int top = row - h;
+            const int bottom = row + h;
+            if (open && top <= runBottom + 1 && bottom >= runTop - 1) {
+                runTop = std::min(runTop, top);
+                runBottom = std::max(runBottom, bottom);
+                continue;
+            }
+            if (open)
+                addRun(column, runTop, runBottom);
+            runTop = top;
+            runBottom = bottom;
+            open = true;
+        }
+        if (open)
+            addRun(column, runTop, runBottom);
+    }
+
+    void addRun(int column, int top, int bottom)
+    {
+        const int h = kPointHalfSize;
+        m_rects.emplace_back(QPoint(column - h, clampRow(top)), QPoint(column + h, clampRow(bottom)));
+    }
+
+    // Rows beyond the device draw nothing; keeping one row outside leaves the rest unchanged.
+    int clampRow(int row) const { return std::clamp(row, m_device.top() - 1, m_device.bottom() + 1); }
+
+    const SeriesData &m_series;
+    const PixelMapper &m_mapper;
+    const QRect m_device;
+    std::vector<QLine> m_lines;
+    std::vector<QRect> m_rects;
+};
+
+void fillBevel(QPainter &painter, const QRect &r, const QColor &topLeft, const QColor &bottomRight)
+{
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
+    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
+    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
+    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
+}
+
+void drawFrame(QPainter &painter, const ChartLayout &l)
+{
+    const QRect outer = l.client;
+    fillBevel(painter, outer, kHighlight, kShadow);
+    painter.fillRect(outer.adjusted(kOuterBevel, kOuterBevel, -kOuterBevel, -kOuterBevel), kPanelColor);
+    const int inner = kOuterBevel + kBorderWidth;
+    fillBevel(painter, outer.adjusted(inner, inner, -inner, -inner), kShadow, kHighlight);
+}
+
+void drawBackground(QPainter &painter, const ChartLayout &l)
+{
+    const QRect r = l.interior;
+    if (kGradientStart == kGradientEnd) {
+        painter.fillRect(r, kGradientStart);
+        return;
+    }
+    // Solid bands instead of a gradient brush, so pictures keep vector records.
+    const int bands = std::max(1, std::min(r.height(), 64));
+    for (int b = 0; b < bands; ++b) {
+        const int top = r.top() + r.height() * b / bands;
+        const int bottom = r.top() + r.height() * (b + 1) / bands;
+        const double t = (b + 0.5) / bands; // 0 at the top
+        const auto mix = [t](int end, int start) { return int(end + (start - end) * t + 0.5); };
+        const QColor c(mix(kGradientEnd.red(), kGradientStart.red()),
+                       mix(kGradientEnd.green(), kGradientStart.green()),
+                       mix(kGradientEnd.blue(), kGradientStart.blue()));
+        painter.fillRect(QRect(r.left(), top, r.width(), bottom - top), c);
+    }
+}
+
+void drawAxes(QPainter &painter, const ChartLayout &l)
+{
+    const QRect &p = l.plot;
+    painter.fillRect(p, kBackWall);
+    for (const long double t : l.xDiv.ticks) {
+        const int x = l.mapper.pixelX(double(t));
+        painter.fillRect(QRect(x, p.top(), 1, p.height()), kGridColor);
+        painter.fillRect(QRect(x, p.bottom() + 1, 1, kTickLength), kAxisColor);
+    }
+    for (const long double t : l.yDiv.ticks) {
+        const int y = l.mapper.pixelY(double(t));
+        painter.fillRect(QRect(p.left(), y, p.width(), 1), kGridColor);
+        painter.fillRect(QRect(p.left() - kTickLength, y, kTickLength, 1), kAxisColor);
+    }
+    // The walls' edges; the left and bottom ones are the axes.
+    fillBevel(painter, p, kAxisColor, kAxisColor);
+
+    painter.setFont(labelFont());
+    painter.setPen(kLabelColor);
+    const QFontMetrics metrics(labelFont());
+    const int height = metrics.height();
+    for (qsizetype i = 0; i < l.xLabels.size(); ++i) {
+        const int x = l.mapper.pixelX(double(l.xDiv.ticks[std::size_t(i)]));
+        const int width = metrics.horizontalAdvance(l.xLabels[i]);
+        const QRect box(x - width / 2, p.bottom() + 1 + kTickLength + 1, width, height);
+        if (l.client.contains(box))
+            painter.drawText(box, Qt::AlignCenter | Qt::TextDontClip, l.xLabels[i]);
+    }
+    for (qsizetype i = 0; i < l.yLabels.size(); ++i) {
+        const int y = l.mapper.pixelY(double(l.yDiv.ticks[std::size_t(i)]));
+        const int width = metrics.horizontalAdvance(l.yLabels[i]);
+        const QRect box(p.left() - kTickLength - 3 - width, y - height / 2, width, height);
+        if (l.client.contains(box))
+            painter.drawText(box, Qt::AlignCenter | Qt::TextDontClip, l.yLabels[i]);
+    }
+}
+
+void drawTitles(QPainter &painter, const ChartLayout &l)
+{
+    painter.setFont(titleFont());
+    painter.setPen(kTitleColor);
+    painter.drawText(l.title, Qt::AlignHCenter | Qt::AlignTop, title());
+
+    painter.setFont(axisTitleFont());
+    painter.setPen(kAxisTitleColor);
+    const QRect x(l.plot.left(), l.xTitle.top(), l.plot.width(), l.xTitle.height());
+    painter.drawText(x, Qt::AlignCenter | Qt::TextDontClip, xAxisTitle());
+    // Turned a quarter to the left, so it reads upwards.
+    painter.save();
+    painter.translate(l.yTitle.left(), l.yTitle.bottom() + 1);
+    painter.rotate(-90);
+    painter.drawText(QRect(0, 0, l.yTitle.height(), l.yTitle.width()),
+                     Qt::AlignCenter | Qt::TextDontClip, yAxisTitle());
+    painter.restore();
+}
+
+} // namespace
+
+ChartRenderer::ChartRenderer(const SeriesChain &series, const std::optional<AxisRanges> &fixed)
+    : m_series(series), m_fixed(fixed)
+{
+}
+
+std::optional<AxisRanges> ChartRenderer::ranges() const
+{
+    if (m_fixed)
+        return m_fixed;
+    const auto x = m_series.xBounds();
+    const auto y = m_series.yBounds();
+    if (!x || !y)
+        return std::nullopt;
+    return AxisRanges { ScaleEngine::autoRange(x->min, x->max),
+                        ScaleEngine::autoRange(y->min, y->max) };
+}
+
+ChartLayout ChartRenderer::layout(const QRect &target) const
+{
+    return ChartLayout::compute(target, ranges());
+}
+
+void ChartRenderer::setSeriesLook(QPainter &painter)
+{
+    QPen pen(kSeriesColor, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.setBrush(kSeriesColor);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void ChartRenderer::drawSeries(QPainter &painter, const SeriesData &series,
+                               const PixelMapper &mapper, const QRect &device)
+{
+    if (series.size() == 0 || device.isEmpty())
+        return;
+    SeriesDrawing drawing(series, mapper, device);
+    drawing.collect();
+    drawing.draw(painter);
+}
+
+void ChartRenderer::render(QPainter &painter, const QRectF &target) const
+{
+    const QRect client = target.toRect();
+    const ChartLayout l = layout(client);
+    painter.save();
+    painter.setClipRect(client, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    drawFrame(painter, l);
+    drawBackground(painter, l);
+    drawAxes(painter, l);
+    drawTitles(painter, l);
+    drawSeries(painter, m_series, l.mapper, client);
+    painter.restore();
+}
+
+} // namespace vizozeda

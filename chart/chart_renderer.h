@@ -1,0 +1,42 @@
+#pragma once
+// The chart's one paint routine, for the screen, offscreen images and pictures alike.
+
+#include "chart_layout.h"
+#include "series_data.h"
+
+#include <QRectF>
+#include <optional>
+
+class QPainter;
+
+namespace vizozeda {
+
+class ChartRenderer
+{
+public:
+    // fixed: the ranges a zoom or scroll fixed; without them the axes fit the points.
+    ChartRenderer(const SeriesChain &series, const std::optional<AxisRanges> &fixed);
+
+    // The axes' ranges this drawing uses, absent for an empty series without fixed ranges.
+    std::optional<AxisRanges> ranges() const;
+    ChartLayout layout(const QRect &target) const;
+
+    // Paints the whole target: frame, background, title, axes, grid and the series, which is
+    // not clipped to the plot but to target.
+    void render(QPainter &painter, const QRectF &target) const;
+
+    // Draws the series' squares and segments as the pixels a drawing of every one of them
+    // would cover, on the painter's clip device (device, in the painter's coordinates), with a
+    // few primitives per pixel column.
+    static void drawSeries(QPainter &painter, const SeriesData &series, const PixelMapper &mapper,
+                           const QRect &device);
+
+    // The pen and brush of the series: cosmetic, flat-capped, no antialiasing.
+    static void setSeriesLook(QPainter &painter);
+
+private:
+    const SeriesChain &m_series;
+    std::optional<AxisRanges> m_fixed;
+};
+
+} // namespace vizozeda

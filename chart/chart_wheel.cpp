@@ -1,0 +1,28 @@
+#include "chart_wheel.h"
+
+#include "chart_widget.h"
+
+#include <QWheelEvent>
+
+namespace vizozeda {
+
+ChartWheel::ChartWheel(ChartWidget *chart) : QObject(chart), m_chart(chart) { }
+
+bool ChartWheel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_chart || event->type() != QEvent::Wheel)
+        return false;
+    const auto *wheel = static_cast<QWheelEvent *>(event);
+    std::optional<AxisRanges> ranges = m_chart->axisRanges();
+    if (!ranges)
+        return true;
+    // One notch is 120 eighths of a degree; finer wheels scroll by their share of it.
+    const long double steps = wheel->angleDelta().y() / 120.0L;
+    const long double shift = (ranges->y.hi - ranges->y.lo) * kStepShare * steps;
+    ranges->y.lo += shift;
+    ranges->y.hi += shift;
+    m_chart->setFixedRanges(*ranges);
+    return true;
+}
+
+} // namespace vizozeda

@@ -1,0 +1,25 @@
+#pragma once
+// Mouse wheel on a chart: each step scrolls the vertical axis by kStepShare of its range,
+// wheel forward towards larger values, and fixes the ranges.
+
+#include <QObject>
+
+class ChartWidget;
+
+namespace vizozeda {
+
+class ChartWheel : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr long double kStepShare = 0.03L;
+
+    explicit ChartWheel(ChartWidget *chart);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    ChartWidget *m_chart;
+};
+
+} // namespace vizozeda
