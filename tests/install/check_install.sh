@@ -4,15 +4,25 @@
 #
 #   check_install.sh install BUILD_DIR APP_ID [ICON_SIZE...]
 #   check_install.sh package BUILD_DIR APP_ID VERSION
+#   check_install.sh launch BUILD_DIR APP_ID
 #
-# Needs no display. Every problem is printed, so one run names all of them.
+# The first two need no display; launch starts an Xvfb of its own. Every problem is printed,
+# so one run names all of them.
 set -uo pipefail
 
 mode=$1
 build=$2
 app_id=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/vizozeda-$mode.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+xvfb_pid=
+app_pid=
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
 
 problems=0
 fail() {
@@ -196,11 +206,83 @@ check_package() {
     done
 }
 
+# Starts the installed program the way an application menu does: the entry's Exec command
+# found on PATH, with none of the build's environment. The window it opens must carry the
+# class the entry names in StartupWMClass, or X11 task bars show it apart from the menu entry,
+# and an icon of its own.
+check_launch() {
+    local prefix=$work/prefix
+    if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
+        cat "$work/install.log" >&2
+        fail "cmake --install failed"
+        return
+    fi
+    local desktop=$prefix/share/applications/$app_id.desktop
+    local exec wmclass
+    exec=$(desktop_value "$desktop" Exec)
+    wmclass=$(desktop_value "$desktop" StartupWMClass)
+
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp </dev/null >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    local _
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    local display
+    display=:$(tr -d '[:space:]' <"$work/display")
+    if [ "$display" = : ]; then
+        cat "$work/xvfb.log" >&2
+        fail "Xvfb did not start"
+        return
+    fi
+
+    mkdir -m 700 "$work/run"
+    # Sanitizer builds keep their options; nothing else of this environment reaches the program.
+    # shellcheck disable=SC2086 # Exec is a command line
+    env -i PATH="$prefix/bin:/usr/bin:/bin" HOME="$work" XDG_RUNTIME_DIR="$work/run" \
+        DISPLAY="$display" ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} \
+        ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
+        $exec </dev/null >"$work/app.log" 2>&1 &
+    app_pid=$!
+
+    local window=
+    for _ in $(seq 200); do
+        window=$(DISPLAY=$display xdotool search --onlyvisible --classname "$wmclass" 2>/dev/null \
+            | head -n1)
+        [ -n "$window" ] && break
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ -z "$window" ]; then
+        cat "$work/app.log" >&2
+        fail "'$exec' from the menu entry showed no window of class '$wmclass'"
+        return
+    fi
+    ok "'$exec' from the menu entry opened a window of class '$wmclass'"
+    local props
+    props=$(DISPLAY=$display xprop -id "$window" _NET_WM_ICON 2>&1 | head -n2)
+    if [[ $props == *"Icon ("* ]]; then
+        ok "the window has an icon"
+    else
+        fail "the window has no icon: $props"
+    fi
+    if kill -0 "$app_pid" 2>/dev/null; then
+        ok "the program is running"
+    else
+        cat "$work/app.log" >&2
+        fail "the program ended by itself"
+    fi
+}
+
 case $mode in
 install) check_install "${@:4}" ;;
 package) check_package "$4" ;;
+launch) check_launch ;;
 *)
-    echo "usage: $0 install|package BUILD_DIR APP_ID ARG" >&2
+    echo "usage: $0 install|package|launch BUILD_DIR APP_ID [ARG...]" >&2
     exit 2
     ;;
 esac
