@@ -1,0 +1,583 @@
+// The chart panel: series data, axes, mouse handling, and the fast series drawing checked
+// pixel for pixel against a drawing of every square and segment.
+#include "chart_layout.h"
+#include "chart_renderer.h"
+#include "chart_widget.h"
+#include "chart_zoomer.h"
+#include "number_format.h"
+#include "number_text.h"
+#include "series_data.h"
+#include "solver_window.h"
+#include "solving_pass.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <QWheelEvent>
+#include <map>
+#include <random>
+
+using namespace vizozeda;
+Q_DECLARE_METATYPE(std::optional<vizozeda::AxisRanges>)
+
+namespace {
+
+const QRect kClient(0, 0, 565, 246);
+
+// The main window's side of a solving pass, over a chart.
+class ChartWindow : public SolverWindow
+{
+public:
+    explicit ChartWindow(ChartWidget &chart) : m_chart(chart)
+    {
+        m_texts = { { Field::Edit1, "-1" }, { Field::Edit2, "-2" }, { Field::Edit3, "3" },
+                    { Field::Edit7, "2" },  { Field::Edit8, "-4" } };
+    }
+    void set(Field field, std::string text) { m_texts[field] = std::move(text); }
+    void pass(const std::string &a, const std::string &b, const std::string &c,
+              const std::string &minX, const std::string &maxX)
+    {
+        m_texts[Field::Edit1] = a;
+        m_texts[Field::Edit2] = b;
+        m_texts[Field::Edit3] = c;
+        m_texts[Field::Edit8] = minX;
+        m_texts[Field::Edit7] = maxX;
+        solvingPass(*this);
+    }
+
+    std::string text(Field field) const override
+    {
+        const auto it = m_texts.find(field);
+        return it == m_texts.end() ? std::string() : it->second;
+    }
+    void setText(Field field, const std::string &text) override { m_texts[field] = text; }
+    void setCaption(Caption, const std::string &) override { }
+    void setVisible(StaticText, bool) override { }
+    void clearSeries() override { m_chart.clearSeries(); }
+    void addPoints(const ParabolaPoints &points) override { m_chart.addPoints(points); }
+    void repaintChart() override { m_chart.repaintNow(); }
+
+private:
+    ChartWidget &m_chart;
+    std::map<Field, std::string> m_texts;
+};
+
+// Every square and every segment, one by one: the drawing the fast one must equal.
+void drawNaively(QPainter &painter, const SeriesData &series, const PixelMapper &mapper)
+{
+    painter.save();
+    ChartRenderer::setSeriesLook(painter);
+    const int h = chartstyle::kPointHalfSize;
+    const auto point = [&](std::uint64_t i) {
+        return QPoint(mapper.pixelX(series.x(i)), mapper.pixelY(series.y(i)));
+    };
+    for (std::uint64_t i = 0; i < series.size(); ++i) {
+        const QPoint p = point(i);
+        painter.fillRect(QRect(p.x() - h, p.y() - h, 2 * h + 1, 2 * h + 1), chartstyle::kSeriesColor);
+        if (i + 1 < series.size())
+            painter.drawLine(p, point(i + 1));
+    }
+    painter.restore();
+}
+
+QImage blankImage()
+{
+    QImage image(kClient.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+QImage renderChart(const ChartWidget &chart)
+{
+    QImage image = blankImage();
+    QPainter painter(&image);
+    chart.renderClientArea(painter, kClient);
+    return image;
+}
+
+// Pixels of the colour below the chart's title (whose text is blue as well).
+int countColour(const QImage &image, const QColor &colour)
+{
+    int n = 0;
+    const int below = ChartLayout::compute(kClient, std::nullopt).title.bottom() + 1;
+    for (int y = below; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y) == colour;
+    return n;
+}
+
+QString firstDifference(const QImage &a, const QImage &b)
+{
+    int count = 0;
+    QString first;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && count++ == 0)
+                first = QStringLiteral("(%1, %2)").arg(x).arg(y);
+    return count == 0 ? QString() : QStringLiteral("%1 pixels differ, first at %2").arg(count).arg(first);
+}
+
+AxisRanges ranges(long double x0, long double x1, long double y0, long double y1)
+{
+    return { { x0, x1 }, { y0, y1 } };
+}
+
+// A widget-coordinate point of the plot, by fractions of its width and height.
+QPoint plotPoint(const ChartWidget &chart, double fx, double fy)
+{
+    const QRect p = chart.currentLayout().plot;
+    return { p.left() + int(fx * p.width()), p.top() + int(fy * p.height()) };
+}
+
+void drag(ChartWidget &chart, Qt::MouseButton button, QPoint from, QPoint to)
+{
+    QTest::mousePress(&chart, button, Qt::NoModifier, from);
+    QTest::mouseMove(&chart, (from + to) / 2);
+    QTest::mouseMove(&chart, to);
+    QTest::mouseRelease(&chart, button, Qt::NoModifier, to);
+}
+
+class PaintCounter : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
+class TestChart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QFont::insertSubstitutions(QStringLiteral("MS Serif"),
+                                   { QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif") });
+    }
+    void init() { setDecimalSeparator("."); }
+
+    void texts()
+    {
+        // Letters one blank apart, the words three; "X" and "Y" are Latin.
+        QCOMPARE(chartstyle::title(),
+                 QString::fromUtf16(u"\u041a \u0432 \u0430 \u0434 \u0440 \u0430 \u0442 \u043d \u043e "
+                                    u"\u0435   \u0443 \u0440 \u0430 \u0432 \u043d \u0435 \u043d \u0438 "
+                                    u"\u0435"));
+        QCOMPARE(chartstyle::xAxisTitle(), QString::fromUtf16(u"\u041e\u0441\u044c X"));
+        QCOMPARE(chartstyle::yAxisTitle(), QString::fromUtf16(u"\u041e\u0441\u044c Y "));
+        ChartWidget chart;
+        chart.resize(569, 250);
+        QCOMPARE(chart.clientSize(), QSize(565, 246));
+    }
+
+    void defaultPass()
+    {
+        ChartWidget chart;
+        chart.resize(569, 250);
+        ChartWindow window(chart);
+        solvingPass(window);
+        const SeriesChain &s = chart.series();
+        QCOMPARE(s.size(), std::uint64_t(7));
+        QCOMPARE(s.x(0), -4.0);
+        QCOMPARE(s.x(6), 2.0);
+        std::uint64_t highest = 0;
+        for (std::uint64_t i = 1; i < s.size(); ++i)
+            if (s.y(i) > s.y(highest))
+                highest = i;
+        QCOMPARE(s.x(highest), -1.0);
+        QCOMPARE(s.y(highest), 4.0);
+        QCOMPARE(chart.axisRanges(), std::optional(ranges(-4, 2, -5, 4)));
+
+        // Seven squares: blue at each point, the highest one at the top of the plot.
+        const QImage image = renderChart(chart);
+        const ChartLayout l = ChartLayout::compute(kClient, chart.axisRanges());
+        for (std::uint64_t i = 0; i < s.size(); ++i) {
+            const QPoint p(l.mapper.pixelX(s.x(i)), l.mapper.pixelY(s.y(i)));
+            QCOMPARE(image.pixelColor(p), chartstyle::kSeriesColor);
+            QCOMPARE(image.pixelColor(p + QPoint(chartstyle::kPointHalfSize, 0)),
+                     chartstyle::kSeriesColor);
+        }
+        QCOMPARE(l.mapper.pixelY(4.0), l.plot.top());
+        QCOMPARE(l.mapper.pixelX(-1.0), (l.plot.left() + l.plot.right() + 1) / 2);
+    }
+
+    void reversedRangeLeavesEmptyPlot()
+    {
+        ChartWidget chart;
+        chart.resize(569, 250);
+        ChartWindow window(chart);
+        solvingPass(window);
+        window.pass("-1", "-2", "3", "3", "2");
+        QCOMPARE(chart.series().size(), std::uint64_t(0));
+        QCOMPARE(chart.axisRanges(), std::nullopt);
+        const QImage image = renderChart(chart);
+        QCOMPARE(countColour(image, chartstyle::kSeriesColor), 0);
+        // The walls and axes are still there.
+        const ChartLayout l = ChartLayout::compute(kClient, std::nullopt);
+        QCOMPARE(image.pixelColor(l.plot.bottomLeft()), chartstyle::kAxisColor);
+        QCOMPARE(image.pixelColor(l.plot.center()), chartstyle::kBackWall);
+    }
+
+    void singlePointSitsInTheMiddle()
+    {
+        ChartWidget chart;
+        chart.resize(569, 250);
+        chart.addPoints({ 1, 0, 0, 5, 1 });
+        QCOMPARE(chart.axisRanges(), std::optional(ranges(4, 6, 24, 26)));
+        const ChartLayout l = chart.currentLayout();
+        const QImage image = renderChart(chart);
+        const QPoint p(l.mapper.pixelX(5), l.mapper.pixelY(25));
+        QVERIFY(qAbs(p.x() - l.plot.center().x()) <= 1 && qAbs(p.y() - l.plot.center().y()) <= 1);
+        QCOMPARE(image.pixelColor(p), chartstyle::kSeriesColor);
+        const int side = 2 * chartstyle::kPointHalfSize + 1;
+        QCOMPARE(countColour(image, chartstyle::kSeriesColor), side * side);
+    }
+
+    void axesNarrowAfterAWidePass()
+    {
+        ChartWidget chart;
+        ChartWindow window(chart);
+        window.pass("1", "0", "0", "-1000", "1000");
+        QCOMPARE(chart.axisRanges(), std::optional(ranges(-1000, 1000, 0, 1e6)));
+        window.pass("-1", "-2", "3", "-4", "2");
+        QCOMPARE(chart.axisRanges(), std::optional(ranges(-4, 2, -5, 4)));
+    }
+
+    void seriesOrder_data()
+    {
+        QTest::addColumn<QList<double>>("first");
+        QTest::addColumn<QList<double>>("second");
+        QTest::addColumn<QList<double>>("expectedY");
+        // x values are given; y is the position in its run plus 100 for the second run.
+        QTest::newRow("after") << QList<double> { 1, 2 } << QList<double> { 2, 3 }
+                               << QList<double> { 0, 1, 100, 101 };
+        QTest::newRow("before") << QList<double> { 5, 6 } << QList<double> { 1, 2 }
+                                << QList<double> { 100, 101, 0, 1 };
+        QTest::newRow("interleaved, equal x after the held") << QList<double> { 1, 3, 5 }
+                                                             << QList<double> { 3, 4 }
+                                                             << QList<double> { 0, 1, 100, 101, 2 };
+    }
+    void seriesOrder()
+    {
+        QFETCH(QList<double>, first);
+        QFETCH(QList<double>, second);
+        QFETCH(QList<double>, expectedY);
+        const auto run = [](const QList<double> &xs, double base) {
+            std::vector<PointSeries::Point> points;
+            for (qsizetype i = 0; i < xs.size(); ++i)
+                points.push_back({ xs[i], base + double(i) });
+            return std::make_shared<PointSeries>(points);
+        };
+        SeriesChain chain;
+        chain.add(run(first, 0));
+        chain.add(run(second, 100));
+        QList<double> ys;
+        for (std::uint64_t i = 0; i < chain.size(); ++i) {
+            ys << chain.y(i);
+            if (i > 0)
+                QVERIFY(chain.x(i - 1) <= chain.x(i));
+        }
+        QCOMPARE(ys, expectedY);
+    }
+
+    void parabolaRangeIsExact_data()
+    {
+        QTest::addColumn<double>("a");
+        QTest::addColumn<double>("b");
+        QTest::addColumn<double>("c");
+        QTest::addColumn<int>("xFirst");
+        QTest::addColumn<int>("count");
+        QTest::newRow("vertex inside") << -1.0 << -2.0 << 3.0 << -4 << 7;
+        QTest::newRow("vertex between integers") << 1.0 << 1.0 << 0.0 << -50 << 100;
+        QTest::newRow("vertex before the range") << 1.0 << 0.0 << 0.0 << 10 << 50;
+        QTest::newRow("vertex after the range") << 2.0 << -1000.0 << 0.0 << -30 << 60;
+        // Near the vertex at -2^31 the values round to equal doubles.
+        QTest::newRow("flat at the double's resolution") << 1.0 << 4294967296.0 << 0.0
+                                                         << int(-2147483647 - 1) << 200;
+        QTest::newRow("huge values") << 1e300 << -3e300 << 0.0 << -40 << 90;
+        QTest::newRow("a line") << 0.0 << 3.0 << 1.0 << -10 << 20;
+    }
+    void parabolaRangeIsExact()
+    {
+        QFETCH(double, a);
+        QFETCH(double, b);
+        QFETCH(double, c);
+        QFETCH(int, xFirst);
+        QFETCH(int, count);
+        const ParabolaSeries s({ a, b, c, xFirst, std::uint64_t(count) });
+        std::mt19937 random(7);
+        for (int trial = 0; trial < 200; ++trial) {
+            std::uint64_t i = random() % s.size();
+            std::uint64_t j = random() % s.size();
+            if (i > j)
+                std::swap(i, j);
+            double lo = s.y(i), hi = s.y(i);
+            for (std::uint64_t k = i; k <= j; ++k) {
+                lo = std::min(lo, s.y(k));
+                hi = std::max(hi, s.y(k));
+            }
+            const ValueRange r = s.yRange(i, j);
+            QCOMPARE(r.min, lo);
+            QCOMPARE(r.max, hi);
+        }
+    }
+
+    void fastDrawingEqualsNaive_data()
+    {
+        QTest::addColumn<double>("a");
+        QTest::addColumn<double>("b");
+        QTest::addColumn<double>("c");
+        QTest::addColumn<int>("xFirst");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<std::optional<AxisRanges>>("fixed");
+        const std::optional<AxisRanges> automatic;
+        QTest::newRow("7, default pass") << -1.0 << -2.0 << 3.0 << -4 << 7 << automatic;
+        QTest::newRow("1000, opening up") << 1.0 << 0.0 << 0.0 << -500 << 1000 << automatic;
+        QTest::newRow("10^4, vertex off centre") << 0.5 << -3000.0 << 7.0 << -2000 << 10000 << automatic;
+        QTest::newRow("10^5, opening down") << -2.0 << 5.0 << 1e6 << -50000 << 100000 << automatic;
+        QTest::newRow("10^5, nearly a line") << 1e-9 << 1.0 << 0.0 << 0 << 100000 << automatic;
+        QTest::newRow("10^5, tiny values") << 1e-300 << 1e-295 << 0.0 << -50000 << 100000 << automatic;
+        QTest::newRow("10^5, huge values") << 1e298 << 0.0 << -1e307 << -50000 << 100000 << automatic;
+        QTest::newRow("10^5, vertex at the start") << 3.0 << 0.0 << 0.0 << 0 << 100000 << automatic;
+        QTest::newRow("10^5, zoomed in, points far outside")
+                << 1.0 << 0.0 << 0.0 << -50000 << 100000 << std::optional(ranges(-300, 500, 0, 2e5));
+        QTest::newRow("10^5, zoomed onto a steep stretch")
+                << 1.0 << 0.0 << 0.0 << -50000 << 100000
+                << std::optional(ranges(-60000, 60000, 1.0e9, 1.001e9));
+        QTest::newRow("10^5, scrolled off the side")
+                << -1.0 << 0.0 << 0.0 << -50000 << 100000
+                << std::optional(ranges(40000, 60000, -3e9, -1e9));
+        QTest::newRow("100, zoomed between two points")
+                << 1.0 << 0.0 << 0.0 << -50 << 100 << std::optional(ranges(10.2, 10.8, 100, 120));
+        QTest::newRow("10^4, sparse points beyond the top")
+                << 1.0 << 0.0 << 0.0 << -5000 << 10000 << std::optional(ranges(-20, 20, -10, 200));
+        QTest::newRow("10^5, zoomed out") << 1.0 << -7.0 << 2.0 << -50000 << 100000
+                                          << std::optional(ranges(-1e6, 1e6, -1e10, 5e10));
+    }
+    void fastDrawingEqualsNaive()
+    {
+        QFETCH(double, a);
+        QFETCH(double, b);
+        QFETCH(double, c);
+        QFETCH(int, xFirst);
+        QFETCH(int, count);
+        QFETCH(std::optional<AxisRanges>, fixed);
+        SeriesChain series;
+        series.add(std::make_shared<ParabolaSeries>(ParabolaPoints { a, b, c, xFirst, std::uint64_t(count) }));
+        compareDrawings(series, fixed);
+    }
+
+    void fastDrawingEqualsNaiveForPlainPoints()
+    {
+        // Zigzags make many short monotone stretches inside one pixel column.
+        std::mt19937 random(11);
+        std::vector<PointSeries::Point> points;
+        double y = 0;
+        for (int i = 0; i < 20000; ++i) {
+            y += std::uniform_real_distribution<double>(-40, 40)(random);
+            points.push_back({ double(i / 3), y });
+        }
+        SeriesChain series;
+        series.add(std::make_shared<PointSeries>(points));
+        compareDrawings(series, std::nullopt);
+        const auto yb = *series.yBounds();
+        compareDrawings(series, ranges(1000, 1200, yb.min / 4, yb.max / 4));
+    }
+
+    void tickLabels_data()
+    {
+        QTest::addColumn<double>("lo");
+        QTest::addColumn<double>("hi");
+        QTest::newRow("32-bit x range") << -2147483648.0 << 2147483647.0;
+        QTest::newRow("1E-300") << 1e-300 << 3e-300;
+        QTest::newRow("whole double range") << -1.79e308 << 1.79e308;
+        QTest::newRow("near the top") << 1e308 << 1.7e308;
+        QTest::newRow("narrow at 1") << 1.0 << 1.0 + 1e-11;
+        QTest::newRow("default") << -5.0 << 4.0;
+    }
+    void tickLabels()
+    {
+        QFETCH(double, lo);
+        QFETCH(double, hi);
+        const AxisRange range { lo, hi };
+        const ChartLayout l = ChartLayout::compute(kClient, AxisRanges { range, range });
+        const QFontMetrics metrics(chartstyle::labelFont());
+        for (const auto &[div, labels, horizontal] :
+             { std::tuple(l.xDiv, l.xLabels, true), std::tuple(l.yDiv, l.yLabels, false) }) {
+            QVERIFY2(labels.size() >= 2, qPrintable(labels.join(' ')));
+            for (qsizetype i = 0; i < labels.size(); ++i) {
+                const long double t = div.ticks[std::size_t(i)];
+                QVERIFY(t >= range.lo && t <= range.hi);
+                if (i == 0)
+                    continue;
+                QVERIFY2(labels[i] != labels[i - 1], qPrintable(labels.join(' ')));
+                const double gap = horizontal
+                        ? l.mapper.pixelX(double(t)) - l.mapper.pixelX(double(div.ticks[std::size_t(i - 1)]))
+                        : l.mapper.pixelY(double(div.ticks[std::size_t(i - 1)])) - l.mapper.pixelY(double(t));
+                const double needed = horizontal
+                        ? (metrics.horizontalAdvance(labels[i]) + metrics.horizontalAdvance(labels[i - 1])) / 2.0
+                        : metrics.height();
+                QVERIFY2(gap > needed, qPrintable(labels.join(' ')));
+            }
+            // Every label fits in the client area.
+            QVERIFY(l.plot.left() - chartstyle::kTickLength - 3 - metrics.horizontalAdvance(l.yLabels.value(0))
+                    > l.yTitle.right());
+        }
+    }
+
+    void labelsUseTheDecimalSeparator()
+    {
+        setDecimalSeparator(",");
+        const ChartLayout l = ChartLayout::compute(kClient, ranges(-4, 2, -5, 4));
+        QVERIFY2(l.xLabels.contains(QStringLiteral("-0,5")), qPrintable(l.xLabels.join(' ')));
+        setDecimalSeparator(".");
+    }
+
+    void zoomAndUndo_data()
+    {
+        QTest::addColumn<QPoint>("move"); // from the middle of the plot
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("lower right") << QPoint(60, 40) << "zoom";
+        QTest::newRow("just past 16 pixels") << QPoint(17, 17) << "zoom";
+        QTest::newRow("16 across") << QPoint(16, 40) << "nothing";
+        QTest::newRow("16 down") << QPoint(40, 16) << "nothing";
+        QTest::newRow("a click") << QPoint(0, 0) << "nothing";
+        QTest::newRow("upper left") << QPoint(-40, -30) << "undo";
+        QTest::newRow("upper right") << QPoint(40, -30) << "undo";
+        QTest::newRow("lower left") << QPoint(-40, 30) << "undo";
+        QTest::newRow("a pixel up") << QPoint(30, -1) << "undo";
+    }
+    void zoomAndUndo()
+    {
+        QFETCH(QPoint, move);
+        QFETCH(QString, outcome);
+        ChartWidget chart;
+        chart.resize(569, 250);
+        chart.addPoints({ -1, -2, 3, -4, 7 });
+        const AxisRanges automatic = *chart.axisRanges();
+        const AxisRanges earlier = ranges(-3, 1, -2, 3);
+        chart.setFixedRanges(earlier);
+
+        const QPoint from = plotPoint(chart, 0.5, 0.5);
+        const ChartLayout before = chart.currentLayout();
+        drag(chart, Qt::LeftButton, from, from + move);
+        if (outcome == "zoom") {
+            const ScaleMap &x = before.mapper.xMap();
+            const ScaleMap &y = before.mapper.yMap();
+            const AxisRanges expected { { x.invTransform(from.x()), x.invTransform(from.x() + move.x()) },
+                                        { y.invTransform(from.y() + move.y()), y.invTransform(from.y()) } };
+            QCOMPARE(chart.axisRanges(), std::optional(expected));
+            QVERIFY(chart.isZoomed());
+        } else if (outcome == "undo") {
+            QCOMPARE(chart.axisRanges(), std::optional(automatic));
+            QVERIFY(!chart.isZoomed());
+        } else {
+            QCOMPARE(chart.axisRanges(), std::optional(earlier));
+        }
+    }
+
+    void zoomAnimatesInEightRedraws()
+    {
+        ChartWidget chart;
+        chart.resize(569, 250);
+        chart.addPoints({ -1, -2, 3, -4, 7 });
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        PaintCounter counter;
+        chart.installEventFilter(&counter);
+        const AxisRanges target = ranges(-2, 0, 0, 4);
+        chart.zoomTo(target);
+        QCOMPARE(counter.count, ChartWidget::kZoomSteps);
+        QCOMPARE(chart.axisRanges(), std::optional(target));
+    }
+
+    void rightDragScrolls()
+    {
+        ChartWidget chart;
+        chart.resize(569, 250);
+        chart.addPoints({ -1, -2, 3, -4, 7 });
+        const ChartLayout l = chart.currentLayout();
+        const QPoint from = plotPoint(chart, 0.5, 0.5);
+        const QPoint to = from + QPoint(50, 30);
+        drag(chart, Qt::RightButton, from, to);
+        // The value under the mouse moved with it.
+        const long double dx = l.mapper.xMap().invTransform(from.x()) - l.mapper.xMap().invTransform(to.x());
+        const long double dy = l.mapper.yMap().invTransform(from.y()) - l.mapper.yMap().invTransform(to.y());
+        QCOMPARE(chart.axisRanges(), std::optional(ranges(-4 + dx, 2 + dx, -5 + dy, 4 + dy)));
+        QVERIFY(dx < 0 && dy > 0);
+        QVERIFY(chart.isZoomed());
+        // Fixed until undone: a new pass plots into it.
+        chart.clearSeries();
+        chart.addPoints({ 1, 0, 0, -100, 201 });
+        QCOMPARE(chart.axisRanges(), std::optional(ranges(-4 + dx, 2 + dx, -5 + dy, 4 + dy)));
+    }
+
+    void wheelScrollsThreePercent()
+    {
+        ChartWidget chart;
+        chart.resize(569, 250);
+        chart.addPoints({ -1, -2, 3, -4, 7 });
+        const QPointF at = plotPoint(chart, 0.5, 0.5);
+        QWheelEvent up(at, chart.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&chart, &up);
+        QCOMPARE(chart.axisRanges(), std::optional(ranges(-4, 2, -5 + 0.27L, 4 + 0.27L)));
+        QWheelEvent down(at, chart.mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&chart, &down);
+        const AxisRange y = chart.axisRanges()->y;
+        QVERIFY(qAbs(double(y.lo - (-5 - 0.27L))) < 1e-12 && qAbs(double(y.hi - (4 - 0.27L))) < 1e-12);
+        QVERIFY(chart.isZoomed());
+    }
+
+    void passAfterZoomKeepsTheRange()
+    {
+        ChartWidget chart;
+        chart.resize(569, 250);
+        ChartWindow window(chart);
+        solvingPass(window);
+        const QPoint from = plotPoint(chart, 0.2, 0.2);
+        drag(chart, Qt::LeftButton, from, from + QPoint(100, 80));
+        const std::optional<AxisRanges> zoomed = chart.axisRanges();
+        window.pass("2", "1", "-7", "-100", "100");
+        QCOMPARE(chart.axisRanges(), zoomed);
+        drag(chart, Qt::LeftButton, from, from - QPoint(30, 30));
+        QCOMPARE(chart.axisRanges(), std::optional(ranges(-100, 100, -7, 20093)));
+    }
+
+private:
+    void compareDrawings(const SeriesChain &series, const std::optional<AxisRanges> &fixed)
+    {
+        const ChartLayout l = ChartRenderer(series, fixed).layout(kClient);
+        QImage fast = blankImage();
+        QImage naive = blankImage();
+        {
+            QPainter painter(&fast);
+            painter.setClipRect(kClient);
+            ChartRenderer::drawSeries(painter, series, l.mapper, kClient);
+        }
+        {
+            QPainter painter(&naive);
+            painter.setClipRect(kClient);
+            drawNaively(painter, series, l.mapper);
+        }
+        QVERIFY2(countColour(naive, chartstyle::kSeriesColor) > 0, "nothing drawn");
+        const QString difference = firstDifference(fast, naive);
+        if (!difference.isEmpty()) {
+            fast.save(QStringLiteral("fast.png"));
+            naive.save(QStringLiteral("naive.png"));
+        }
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+};
+
+QTEST_MAIN(TestChart)
+#include "tst_chart.moc"
