@@ -1,12 +1,33 @@
 #pragma once
 // Save chart: the chart as drawn on screen, written as a placeable Windows Metafile.
 
+#include "placeable_bounds.h"
+
+#include <QByteArray>
+#include <cstdint>
+
 class ChartWidget;
 class QString;
 
 namespace vizozeda {
 
-// Writes the chart into fileName; throws a Failure with the user's message when it cannot.
+// "Grafic" + the plain decimal count + ".wmf", with no directory part.
+QString pictureFileName(std::int32_t solveCount);
+
+// The primary screen's size and physical size as the platform reports them. The offscreen and
+// minimal platforms report a made-up size (Qt's 100 dpi placeholder), which counts as none.
+ScreenMetrics screenMetrics();
+
+// The picture of the chart's client area: drawn by the chart's own routine into the metafile
+// device with the client rectangle as target and clip. Throws a Failure ("Out of system
+// resources") when drawing or recording fails.
+QByteArray pictureBytes(const ChartWidget &chart, const ScreenMetrics &screen);
+
+// Writes the chart into fileName, replacing a file of that name. The new file replaces the old
+// only once it is complete, so a failure leaves an earlier file as it was and no partial file.
+// Throws a Failure with the user's message: "Cannot create file <fileName>", "Stream write
+// error", "Out of system resources".
 void savePicture(const ChartWidget &chart, const QString &fileName);
+void savePicture(const ChartWidget &chart, const QString &fileName, const ScreenMetrics &screen);
 
 } // namespace vizozeda
