@@ -190,6 +190,7 @@ void MainWindowTest::startUpState()
         QVERIFY2(labelText(empty).isEmpty(), empty);
     QVERIFY(control<QLabel>("StaticText1")->isHidden());
     QVERIFY(control<QLabel>("StaticText2")->isHidden());
+    QCOMPARE(control<ChartWidget>("Chart1")->series().size(), 0u);
     QCOMPARE(QApplication::focusWidget(), control<QPushButton>("BitBtn1"));
     QCOMPARE(vizozeda::SolveCount, 0);
     QVERIFY(AboutBox);
@@ -474,6 +475,24 @@ void MainWindowTest::workedExample()
     // The equation labels size themselves to their new texts.
     for (const char *name : { "Label5", "Label12", "Label13" })
         QCOMPARE(control<QLabel>(name)->size(), control<QLabel>(name)->sizeHint());
+    const vizozeda::SeriesChain &series = control<ChartWidget>("Chart1")->series();
+    const double expectedY[] = { -5, 0, 3, 4, 3, 0, -5 };
+    QCOMPARE(series.size(), 7u);
+    for (std::uint64_t i = 0; i < 7; ++i) {
+        QCOMPARE(series.x(i), -4.0 + double(i));
+        QCOMPARE(series.y(i), expectedY[i]);
+    }
+
+    // An empty range: the plot is emptied, both direction texts hidden, the rest kept.
+    control<QLineEdit>("Edit7")->setText("-5");
+    clickButton("BitBtn1");
+    QCOMPARE(closer.boxes.size(), 0);
+    QCOMPARE(series.size(), 0u);
+    QVERIFY(control<QLabel>("StaticText1")->isHidden());
+    QVERIFY(control<QLabel>("StaticText2")->isHidden());
+    QCOMPARE(fieldText("Edit6"), QString("-1 ; 4"));
+    QCOMPARE(fieldText("Edit4"), QString("1; 0"));
+    QCOMPARE(vizozeda::SolveCount, 2);
 }
 
 void MainWindowTest::failures_data()
