@@ -4,12 +4,14 @@
 #include "chart_widget.h"
 #include "failure.h"
 #include "picture_export.h"
+#include "wmf_paint_device.h"
 #include "wmf_reader.h"
 
 #include "cp1251.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -142,6 +144,7 @@ private slots:
     void fileNames_data();
     void fileNames();
     void savesTheChartAsAPlaceableMetafile();
+    void theChartDrawsNoImages();
     void emptySeriesSavesToo();
     void offscreenScreenCountsAsNinetySixDpi();
     void readOnlyDirectory();
@@ -231,6 +234,19 @@ void TestPictureExport::savesTheChartAsAPlaceableMetafile()
     savePicture(m_chart, kName, kScreen);
     QCOMPARE(readAll(kName), first);
     QCOMPARE(entries(dir), QStringList { kName });
+}
+
+// Images would be left out of the picture: the chart must draw none.
+void TestPictureExport::theChartDrawsNoImages()
+{
+    WmfPaintDevice device(QSize(565, 246));
+    {
+        QPainter painter(&device);
+        m_chart.renderClientArea(painter, QRect(0, 0, 565, 246));
+    }
+    QCOMPARE(device.calls().images, 0);
+    QVERIFY(device.calls().texts > 0);
+    QVERIFY(device.calls().polylines + device.calls().lines > 0);
 }
 
 void TestPictureExport::emptySeriesSavesToo()
