@@ -25,7 +25,8 @@ std::int16_t toUnits(int frame, int pixels, int millimetres)
         const std::int64_t hundredths = mulDiv(frame, std::int64_t(millimetres) * 100, pixels);
         units = mulDiv(hundredths, kUnitsPerInch, kHundredthsMmPerInch);
     }
-    return std::int16_t(std::clamp<std::int64_t>(units, 0, std::numeric_limits<std::int16_t>::max()));
+    return std::int16_t(
+            std::clamp<std::int64_t>(units, 0, std::numeric_limits<std::int16_t>::max()));
 }
 
 } // namespace

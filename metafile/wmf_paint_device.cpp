@@ -54,8 +54,8 @@ bool clipSegment(QPointF &a, QPointF &b, const QRectF &box)
     double t0 = 0, t1 = 1;
     const double dx = b.x() - a.x(), dy = b.y() - a.y();
     const double p[4] = { -dx, dx, -dy, dy };
-    const double q[4] = { a.x() - box.left(), box.right() - a.x(), a.y() - box.top(),
-                          box.bottom() - a.y() };
+    const double q[4]
+            = { a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y() };
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
             if (q[i] < 0)
@@ -190,8 +190,8 @@ QColor meanColor(const QGradientStops &stops)
     };
     add(stops.front().second, std::clamp(stops.front().first, 0.0, 1.0));
     for (qsizetype i = 1; i < stops.size(); ++i) {
-        const double w = std::clamp(stops[i].first, 0.0, 1.0)
-                - std::clamp(stops[i - 1].first, 0.0, 1.0);
+        const double w
+                = std::clamp(stops[i].first, 0.0, 1.0) - std::clamp(stops[i - 1].first, 0.0, 1.0);
         add(stops[i - 1].second, w / 2);
         add(stops[i].second, w / 2);
     }
@@ -347,10 +347,7 @@ struct CachedObject
 class WmfPaintEngine : public QPaintEngine
 {
 public:
-    WmfPaintEngine(QSize size, int dpi)
-        : QPaintEngine(AllFeatures), m_size(size), m_dpi(dpi)
-    {
-    }
+    WmfPaintEngine(QSize size, int dpi) : QPaintEngine(AllFeatures), m_size(size), m_dpi(dpi) { }
 
     bool begin(QPaintDevice *device) override;
     bool end() override;
@@ -371,7 +368,8 @@ public:
     {
         ++m_calls.images;
     }
-    void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override
+    void drawImage(const QRectF &, const QImage &, const QRectF &,
+                   Qt::ImageConversionFlags) override
     {
         ++m_calls.images;
     }
@@ -614,7 +612,8 @@ void WmfPaintEngine::useObject(std::vector<CachedObject<Spec>> &cache, std::size
                                const Spec &spec, int &selected, Create create)
 {
     ++m_useClock;
-    auto hit = std::find_if(cache.begin(), cache.end(), [&](const auto &o) { return o.spec == spec; });
+    auto hit = std::find_if(cache.begin(), cache.end(),
+                            [&](const auto &o) { return o.spec == spec; });
     if (hit != cache.end()) {
         hit->lastUse = m_useClock;
         if (selected != hit->slot) {
@@ -628,9 +627,10 @@ void WmfPaintEngine::useObject(std::vector<CachedObject<Spec>> &cache, std::size
     selected = slot;
     // None of the cached objects of this kind is selected now; the least recently used goes.
     if (cache.size() >= limit) {
-        auto oldest = std::min_element(cache.begin(), cache.end(), [](const auto &a, const auto &b) {
-            return a.lastUse < b.lastUse;
-        });
+        auto oldest
+                = std::min_element(cache.begin(), cache.end(), [](const auto &a, const auto &b) {
+                      return a.lastUse < b.lastUse;
+                  });
         m_writer->deleteObject(oldest->slot);
         cache.erase(oldest);
     }
@@ -881,8 +881,8 @@ void WmfPaintEngine::drawPath(const QPainterPath &path)
         applyClip();
         const PenSpec pen = statePen();
         const BrushSpec brush = stateBrush();
-        const std::uint16_t fillMode =
-                path.fillRule() == Qt::WindingFill ? wmf::WINDING : wmf::ALTERNATE;
+        const std::uint16_t fillMode
+                = path.fillRule() == Qt::WindingFill ? wmf::WINDING : wmf::ALTERNATE;
         const QList<QPolygonF> subpaths = path.toSubpathPolygons(m_transform);
         bool stroked = false;
         if (brush != kNullBrush) {
@@ -951,8 +951,8 @@ void WmfPaintEngine::drawPoints(const QPointF *points, int pointCount)
                 BrushSpec fill;
                 fill.style = wmf::BS_SOLID;
                 fill.color = pen.color;
-                rectDevice(QRectF(p.x() - half, p.y() - half, pen.width, pen.width),
-                           kNullPen, fill);
+                rectDevice(QRectF(p.x() - half, p.y() - half, pen.width, pen.width), kNullPen,
+                           fill);
             }
         }
     });
@@ -975,13 +975,13 @@ void WmfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &textItem)
         const double baseline = std::hypot(m_transform.m11(), m_transform.m12());
         const double upright = std::hypot(m_transform.m21(), m_transform.m22());
         // Counter-clockwise as seen, in tenths of a degree: a quarter turn up is 900.
-        const double degrees =
-                -std::atan2(m_transform.m12(), m_transform.m11()) * 180 / 3.14159265358979323846;
+        const double degrees
+                = -std::atan2(m_transform.m12(), m_transform.m11()) * 180 / 3.14159265358979323846;
         int tenths = int(std::lround(degrees * 10)) % 3600;
         if (tenths < 0)
             tenths += 3600;
-        const double pixels = font.pixelSize() > 0 ? font.pixelSize()
-                                                   : font.pointSizeF() * m_dpi / 72.0;
+        const double pixels
+                = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * m_dpi / 72.0;
 
         const QFontInfo info(font);
         FontSpec spec;
@@ -1000,7 +1000,7 @@ void WmfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &textItem)
         f.pitchAndFamily = std::uint8_t(
                 (fixed ? wmf::FIXED_PITCH : wmf::VARIABLE_PITCH)
                 | (fixed || hint == QFont::Monospace || hint == QFont::TypeWriter ? wmf::FF_MODERN
-                   : hint == QFont::Serif || hint == QFont::Times                 ? wmf::FF_ROMAN
+                           : hint == QFont::Serif || hint == QFont::Times         ? wmf::FF_ROMAN
                                                                                   : wmf::FF_SWISS));
 
         // One byte and one advance per code point; the advances keep Qt's layout in readers
@@ -1033,8 +1033,7 @@ WmfPaintDevice::WmfPaintDevice(QSize size, int dotsPerInch)
     : m_size(size.expandedTo(QSize(1, 1)).boundedTo(QSize(32767, 32767))),
       m_dpi(dotsPerInch > 0 ? dotsPerInch : 96),
       m_engine(std::make_unique<WmfPaintEngine>(m_size, m_dpi))
-{
-}
+{ }
 
 WmfPaintDevice::~WmfPaintDevice() = default;
 

@@ -23,9 +23,16 @@ void store32(std::uint8_t *at, std::uint32_t value)
 std::uint16_t checksumOf(const PlaceableHeader &h)
 {
     const std::uint16_t words[] = {
-        std::uint16_t(wmf::kPlaceableKey), std::uint16_t(wmf::kPlaceableKey >> 16), 0,
-        std::uint16_t(h.left), std::uint16_t(h.top), std::uint16_t(h.right),
-        std::uint16_t(h.bottom), h.unitsPerInch, 0, 0,
+        std::uint16_t(wmf::kPlaceableKey),
+        std::uint16_t(wmf::kPlaceableKey >> 16),
+        0,
+        std::uint16_t(h.left),
+        std::uint16_t(h.top),
+        std::uint16_t(h.right),
+        std::uint16_t(h.bottom),
+        h.unitsPerInch,
+        0,
+        0,
     };
     std::uint16_t sum = 0;
     for (std::uint16_t w : words)
@@ -64,8 +71,8 @@ void WmfWriter::end()
 {
     if (m_buffer.size() != m_expectedEnd)
         throw std::logic_error("metafile record size mismatch");
-    m_maxRecordWords =
-            std::max(m_maxRecordWords, std::uint32_t((m_expectedEnd - m_recordStart) / 2));
+    m_maxRecordWords
+            = std::max(m_maxRecordWords, std::uint32_t((m_expectedEnd - m_recordStart) / 2));
     ++m_records;
 }
 
@@ -234,9 +241,9 @@ int WmfWriter::createFontIndirect(const WmfFont &font)
     put16(std::uint16_t(font.escapement));
     put16(std::uint16_t(font.orientation));
     put16(std::uint16_t(font.weight));
-    for (std::uint8_t b : { font.italic, font.underline, font.strikeOut, font.charSet,
-                            font.outPrecision, font.clipPrecision, font.quality,
-                            font.pitchAndFamily })
+    for (std::uint8_t b :
+         { font.italic, font.underline, font.strikeOut, font.charSet, font.outPrecision,
+           font.clipPrecision, font.quality, font.pitchAndFamily })
         m_buffer.push_back(b);
     // Null-terminated, padded with zeros to the fixed size.
     const std::size_t kept = std::min<std::size_t>(font.faceName.size(), wmf::kFaceNameBytes - 1);

@@ -196,7 +196,7 @@ private:
     int takeSlot();
 
     std::vector<std::uint8_t> m_buffer; // standard header and records
-    std::vector<bool> m_slots;          // the player's object table: true where taken
+    std::vector<bool> m_slots; // the player's object table: true where taken
     std::size_t m_recordStart = 0;
     std::size_t m_expectedEnd = 0;
     std::uint32_t m_maxRecordWords = 0;

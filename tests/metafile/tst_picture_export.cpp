@@ -69,8 +69,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 QStringList entries(const QString &dir)
 {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                               QDir::Name);
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // Root passes every permission check; for the checks to bite, the save runs as nobody, real
@@ -167,9 +166,9 @@ void TestPictureExport::initTestCase()
 {
     QVERIFY(m_root.isValid());
     // Others (nobody) may enter the folders the tests make.
-    QVERIFY(QFile::setPermissions(m_root.path(), QFile::ReadOwner | QFile::WriteOwner
-                                          | QFile::ExeOwner | QFile::ReadOther
-                                          | QFile::ExeOther | QFile::ReadGroup
+    QVERIFY(QFile::setPermissions(m_root.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                          | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup
                                           | QFile::ExeGroup));
     m_startDir = QDir::currentPath();
     fillChart(m_chart);
@@ -279,9 +278,9 @@ void TestPictureExport::readOnlyDirectory()
 {
     const QString dir = freshDir();
     writeFile(kName, kEarlier);
-    QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
-                                          | QFile::ExeGroup | QFile::ReadOther
-                                          | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(dir,
+                                  QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                          | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
     QString message;
     {
         AsNobody nobody;
@@ -395,7 +394,8 @@ void TestPictureExport::libwmfRendersThePicture()
         if (bytes.isEmpty())
             text.append(QLatin1Char(' '));
     }
-    QVERIFY2(text.contains(QStringLiteral("Квадратное")) || text.contains(QStringLiteral("К в а д р а т н о е")),
+    QVERIFY2(text.contains(QStringLiteral("Квадратное"))
+                     || text.contains(QStringLiteral("К в а д р а т н о е")),
              qPrintable(text));
 }
 

@@ -160,8 +160,8 @@ void TestWmfPaintDevice::everyCallArrivesAsAPrimitive()
     QVERIFY(r.calls.paths >= 2);
     QVERIFY(r.calls.points >= 1);
     QVERIFY(r.calls.texts >= 2);
-    for (std::uint16_t f : { wmf::RECTANGLE, wmf::POLYLINE, wmf::POLYGON, wmf::SETPIXEL,
-                             wmf::EXTTEXTOUT })
+    for (std::uint16_t f :
+         { wmf::RECTANGLE, wmf::POLYLINE, wmf::POLYGON, wmf::SETPIXEL, wmf::EXTTEXTOUT })
         QVERIFY2(countRecords(r.file, f) > 0, wmftest::functionName(f));
 }
 
@@ -206,7 +206,8 @@ void TestWmfPaintDevice::rectanglesCoverWhatQtCovers()
     const auto rects = drawings(r.file, wmf::RECTANGLE);
     QCOMPARE(rects.size(), std::size_t(3));
     auto corners = [](const wmftest::Drawing *d) {
-        return QRect(QPoint(d->points[0].x, d->points[0].y), QPoint(d->points[1].x, d->points[1].y));
+        return QRect(QPoint(d->points[0].x, d->points[0].y),
+                     QPoint(d->points[1].x, d->points[1].y));
     };
     QCOMPARE(corners(rects[0]), QRect(QPoint(0, 0), QPoint(566, 247)));
     QCOMPARE(rects[0]->pen.style, int(wmf::PS_NULL));
@@ -259,7 +260,8 @@ void TestWmfPaintDevice::textInCodePage1251WithTheRussianCharset()
         QCOMPARE(t->font.weight, 700);
         QCOMPARE(t->font.escapement, 0);
         QCOMPARE(t->textColor, wmfColor(128, 0, 128));
-        QCOMPARE(t->dx.size(), t->text.empty() ? 0 : std::size_t(QString::fromStdString(t->text).size()));
+        QCOMPARE(t->dx.size(),
+                 t->text.empty() ? 0 : std::size_t(QString::fromStdString(t->text).size()));
     }
     // The advances add up to Qt's width of the text.
     int width = 0;
@@ -313,7 +315,7 @@ void TestWmfPaintDevice::farCoordinatesAreCutNotWrapped()
     const double inf = std::numeric_limits<double>::infinity();
     const Recorded r = record([&](QPainter &p) {
         p.setPen(Qt::blue);
-        const QPointF points[] = { { 10, 10 }, { 10, 1e9 }, { 1e12, 100 }, { 200, 100 },
+        const QPointF points[] = { { 10, 10 },   { 10, 1e9 }, { 1e12, 100 }, { 200, 100 },
                                    { 300, inf }, { 300, 50 }, { 400, 60 } };
         p.drawPolyline(points, 7);
         const QPointF tri[] = { { 0, 0 }, { 1e7, 0 }, { 0, 100 } };
@@ -441,7 +443,8 @@ void TestWmfPaintDevice::goldenDump()
         for (int x = 60; x < 540; x += 80)
             p.drawLine(x, 30, x, 200);
         p.setPen(QPen(Qt::blue, 1));
-        const QPointF series[] = { { 60, 180 }, { 140, 60 }, { 220, 40 }, { 300, 60 }, { 380, 180 } };
+        const QPointF series[]
+                = { { 60, 180 }, { 140, 60 }, { 220, 40 }, { 300, 60 }, { 380, 180 } };
         p.drawPolyline(series, 5);
         p.setBrush(Qt::blue);
         for (const QPointF &pt : series)

@@ -58,8 +58,7 @@ TEST(WmfWriter, ParametersInRecordOrder)
           "05000000 0C02 F600 3502" },
         { "rectangle is bottom right top left", [](WmfWriter &w) { w.rectangle(1, 2, 3, 4); },
           "07000000 1B04 0400 0300 0200 0100" },
-        { "clip rectangle likewise",
-          [](WmfWriter &w) { w.intersectClipRect(-1, 0, 565, 246); },
+        { "clip rectangle likewise", [](WmfWriter &w) { w.intersectClipRect(-1, 0, 565, 246); },
           "07000000 1604 F600 3502 0000 FFFF" },
         { "line to is y then x", [](WmfWriter &w) { w.lineTo(10, -2); },
           "05000000 1302 FEFF 0A00" },
@@ -175,8 +174,10 @@ TEST(PlaceableBounds, FrameThroughTheScreensPhysicalSize)
         const PlaceableHeader h = placeableBounds(564, 245, row.screen);
         EXPECT_EQ(h.left, 0);
         EXPECT_EQ(h.top, 0);
-        EXPECT_EQ(h.right, row.right) << row.screen.widthPixels << " " << row.screen.widthMillimetres;
-        EXPECT_EQ(h.bottom, row.bottom) << row.screen.heightPixels << " " << row.screen.heightMillimetres;
+        EXPECT_EQ(h.right, row.right)
+                << row.screen.widthPixels << " " << row.screen.widthMillimetres;
+        EXPECT_EQ(h.bottom, row.bottom)
+                << row.screen.heightPixels << " " << row.screen.heightMillimetres;
         EXPECT_EQ(h.unitsPerInch, 96);
     }
     EXPECT_EQ(placeableChecksum(kBox), 0x55B0);

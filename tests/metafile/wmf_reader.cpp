@@ -19,15 +19,33 @@ struct Names
 };
 
 constexpr Names kNames[] = {
-    { 0x0000, "EOF" },           { 0x001E, "SAVEDC" },          { 0x0102, "SETBKMODE" },
-    { 0x0103, "SETMAPMODE" },    { 0x0104, "SETROP2" },         { 0x0106, "SETPOLYFILLMODE" },
-    { 0x0127, "RESTOREDC" },     { 0x012D, "SELECTOBJECT" },    { 0x012E, "SETTEXTALIGN" },
-    { 0x01F0, "DELETEOBJECT" },  { 0x0201, "SETBKCOLOR" },      { 0x0209, "SETTEXTCOLOR" },
-    { 0x020B, "SETWINDOWORG" },  { 0x020C, "SETWINDOWEXT" },    { 0x0213, "LINETO" },
-    { 0x0214, "MOVETO" },        { 0x02FA, "CREATEPENINDIRECT" }, { 0x02FB, "CREATEFONTINDIRECT" },
-    { 0x02FC, "CREATEBRUSHINDIRECT" }, { 0x0324, "POLYGON" },   { 0x0325, "POLYLINE" },
-    { 0x0415, "EXCLUDECLIPRECT" }, { 0x0416, "INTERSECTCLIPRECT" }, { 0x041B, "RECTANGLE" },
-    { 0x041F, "SETPIXEL" },      { 0x0538, "POLYPOLYGON" },     { 0x0A32, "EXTTEXTOUT" },
+    { 0x0000, "EOF" },
+    { 0x001E, "SAVEDC" },
+    { 0x0102, "SETBKMODE" },
+    { 0x0103, "SETMAPMODE" },
+    { 0x0104, "SETROP2" },
+    { 0x0106, "SETPOLYFILLMODE" },
+    { 0x0127, "RESTOREDC" },
+    { 0x012D, "SELECTOBJECT" },
+    { 0x012E, "SETTEXTALIGN" },
+    { 0x01F0, "DELETEOBJECT" },
+    { 0x0201, "SETBKCOLOR" },
+    { 0x0209, "SETTEXTCOLOR" },
+    { 0x020B, "SETWINDOWORG" },
+    { 0x020C, "SETWINDOWEXT" },
+    { 0x0213, "LINETO" },
+    { 0x0214, "MOVETO" },
+    { 0x02FA, "CREATEPENINDIRECT" },
+    { 0x02FB, "CREATEFONTINDIRECT" },
+    { 0x02FC, "CREATEBRUSHINDIRECT" },
+    { 0x0324, "POLYGON" },
+    { 0x0325, "POLYLINE" },
+    { 0x0415, "EXCLUDECLIPRECT" },
+    { 0x0416, "INTERSECTCLIPRECT" },
+    { 0x041B, "RECTANGLE" },
+    { 0x041F, "SETPIXEL" },
+    { 0x0538, "POLYPOLYGON" },
+    { 0x0A32, "EXTTEXTOUT" },
 };
 
 // Parameter words of the records with a fixed size.
@@ -239,8 +257,8 @@ std::optional<std::string> sizeError(const Record &r)
     auto fixed = kFixedParams.find(r.function);
     if (fixed != kFixedParams.end()) {
         // SETBKMODE, SETTEXTALIGN and SETPOLYFILLMODE may carry a reserved second word.
-        const bool reservedWord = (r.function == 0x0102 || r.function == 0x012E
-                                   || r.function == 0x0106)
+        const bool reservedWord
+                = (r.function == 0x0102 || r.function == 0x012E || r.function == 0x0106)
                 && p.size() == 2;
         if (p.size() != fixed->second && !reservedWord)
             return "size " + std::to_string(r.words) + " words does not fit the record";
@@ -405,14 +423,13 @@ std::string dump(const File &file)
                     || r.function == 0x041B || r.function == 0x041F || r.function == 0x0538
                     || r.function == 0x0213 || r.function == 0x0214);
         if (r.function == 0x0A32 && isDrawing) {
-            out += " " + std::to_string(drawing->points[0].x) + "," + std::to_string(drawing->points[0].y)
-                    + " \"" + drawing->text + "\" dx";
+            out += " " + std::to_string(drawing->points[0].x) + ","
+                    + std::to_string(drawing->points[0].y) + " \"" + drawing->text + "\" dx";
             for (int d : drawing->dx)
                 out += " " + std::to_string(d);
         } else if (r.function == 0x02FB && r.params.size() >= 10) {
             std::snprintf(line, sizeof line, " height %d esc %d weight %d charset %d face ",
-                          s16(r.params[0]), s16(r.params[2]), s16(r.params[4]),
-                          r.params[6] >> 8);
+                          s16(r.params[0]), s16(r.params[2]), s16(r.params[4]), r.params[6] >> 8);
             out += line;
             const std::string raw = bytesOf(r.params, 9, (r.params.size() - 9) * 2);
             out += decode(raw.substr(0, raw.find('\0')));

@@ -55,8 +55,8 @@ struct Drawing
 {
     std::uint16_t function = 0;
     std::vector<Point> points; // rectangle: left-top, right-bottom
-    std::vector<int> counts;   // POLYPOLYGON: the points of each polygon
-    std::string text;          // UTF-8, decoded from code page 1251
+    std::vector<int> counts; // POLYPOLYGON: the points of each polygon
+    std::string text; // UTF-8, decoded from code page 1251
     std::vector<int> dx;
     Pen pen;
     Brush brush;
