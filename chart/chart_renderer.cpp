@@ -16,6 +16,11 @@ namespace {
 template <class Pred>
 std::uint64_t firstFalse(std::uint64_t lo, std::uint64_t hi, Pred pred)
 {
+    // Both ends first: most searches in a visible column end at one of them.
+    if (lo == hi || !pred(lo))
+        return lo;
+    if (pred(hi - 1))
+        return hi;
     while (lo < hi) {
         const std::uint64_t mid = lo + (hi - lo) / 2;
         if (pred(mid))
@@ -39,6 +44,38 @@ std::uint64_t lastTrue(std::uint64_t from, std::uint64_t to, Pred pred)
             break;
         }
         good += step;
+    }
+    while (bad - good > 1) {
+        const std::uint64_t mid = good + (bad - good) / 2;
+        if (pred(mid))
+            good = mid;
+        else
+            bad = mid;
+    }
+    return good;
+}
+
+// As lastTrue, starting from a guess of the answer: the cost is logarithmic in the guess's
+// error, so a good guess makes it constant.
+template <class Pred>
+std::uint64_t lastTrueNear(std::uint64_t from, std::uint64_t to, long double guess, Pred pred)
+{
+    std::uint64_t g = from;
+    if (guess >= static_cast<long double>(to))
+        g = to;
+    else if (guess > static_cast<long double>(from))
+        g = static_cast<std::uint64_t>(guess);
+    if (pred(g))
+        return lastTrue(g, to, pred);
+    // The answer lies in from..g-1: gallop back to a true index, then bisect.
+    std::uint64_t bad = g;
+    std::uint64_t good = from;
+    for (std::uint64_t step = 1; step < bad - from; step *= 2) {
+        if (pred(bad - step)) {
+            good = bad - step;
+            break;
+        }
+        bad -= step;
     }
     while (bad - good > 1) {
         const std::uint64_t mid = good + (bad - good) / 2;
@@ -77,11 +114,21 @@ public:
         if (end < n && end > first)
             m_lines.emplace_back(point(end - 1), point(end));
 
+        if (first == end)
+            return;
+        // Points are usually evenly spaced in x: a column's end is guessed from the spacing.
+        const long double x0 = m_series.x(first);
+        const long double perIndex = end - 1 > first
+                ? (static_cast<long double>(m_series.x(end - 1)) - x0) / (end - 1 - first)
+                : 0;
         QPoint previous;
         for (std::uint64_t i = first; i < end;) {
             const int column = px(i);
-            const std::uint64_t last =
-                    lastTrue(i, end - 1, [&](std::uint64_t k) { return px(k) == column; });
+            long double guess = i;
+            if (perIndex > 0)
+                guess = first + (m_mapper.xMap().invTransform(column + 0.5L) - x0) / perIndex;
+            const std::uint64_t last = lastTrueNear(i, end - 1, guess,
+                                                    [&](std::uint64_t k) { return px(k) == column; });
             if (i > first)
                 m_lines.emplace_back(previous, QPoint(column, py(i)));
             addColumn(i, last, column);
@@ -141,9 +188,22 @@ private:
         bool open = false;
         int runTop = 0;
         int runBottom = 0;
+        if (from == to)
+            return;
+        // Within a column the values change almost linearly with the index: a row's last
+        // point is guessed along the chord of the stretch.
+        const long double yFirst = m_series.y(from);
+        const long double yLast = m_series.y(to - 1);
+        const long double perIndex = to - 1 > from ? (yLast - yFirst) / (to - 1 - from) : 0;
+        const bool down = py(to - 1) >= py(from); // rows grow with the index
         for (std::uint64_t m = from; m < to;) {
             const int row = py(m);
-            m = lastTrue(m, to - 1, [&](std::uint64_t t) { return py(t) == row; }) + 1;
+            long double guess = m;
+            if (perIndex != 0) {
+                const long double edge = m_mapper.yMap().invTransform(down ? row + 0.5L : row - 0.5L);
+                guess = from + (edge - yFirst) / perIndex;
+            }
+            m = lastTrueNear(m, to - 1, guess, [&](std::uint64_t t) { return py(t) == row; }) + 1;
             const int top = row - h;
             const int bottom = row + h;
             if (open && top <= runBottom + 1 && bottom >= runTop - 1) {

@@ -64,7 +64,8 @@ public:
             return v > 0 ? kLimit : -kLimit;
         if (v > kLimit)
             return kLimit;
-        return static_cast<int>(std::floor(v + 0.5L));
+        // Rounded in double: exact at these magnitudes, and far cheaper than in 80 bits.
+        return static_cast<int>(std::floor(static_cast<double>(v) + 0.5));
     }
 
     int pixelX(double x) const { return round(m_xMap.transform(x)); }

@@ -4,6 +4,7 @@
 #include "chart_renderer.h"
 #include "chart_widget.h"
 #include "chart_zoomer.h"
+#include "naive_series_drawing.h"
 #include "number_format.h"
 #include "number_text.h"
 #include "series_data.h"
@@ -63,24 +64,6 @@ private:
     ChartWidget &m_chart;
     std::map<Field, std::string> m_texts;
 };
-
-// Every square and every segment, one by one: the drawing the fast one must equal.
-void drawNaively(QPainter &painter, const SeriesData &series, const PixelMapper &mapper)
-{
-    painter.save();
-    ChartRenderer::setSeriesLook(painter);
-    const int h = chartstyle::kPointHalfSize;
-    const auto point = [&](std::uint64_t i) {
-        return QPoint(mapper.pixelX(series.x(i)), mapper.pixelY(series.y(i)));
-    };
-    for (std::uint64_t i = 0; i < series.size(); ++i) {
-        const QPoint p = point(i);
-        painter.fillRect(QRect(p.x() - h, p.y() - h, 2 * h + 1, 2 * h + 1), chartstyle::kSeriesColor);
-        if (i + 1 < series.size())
-            painter.drawLine(p, point(i + 1));
-    }
-    painter.restore();
-}
 
 QImage blankImage()
 {

@@ -1,0 +1,73 @@
+// A full redraw of the chart's client area (565 x 246) into an image, by number of points,
+// beside the naive drawing of every square and segment.
+#include "chart_renderer.h"
+#include "naive_series_drawing.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+using namespace vizozeda;
+
+namespace {
+
+const QRect kClient(0, 0, 565, 246);
+
+// x from -count/2 on; the full 32-bit range for 2^32 points.
+SeriesChain parabola(std::uint64_t count)
+{
+    SeriesChain series;
+    const auto first = static_cast<std::int32_t>(-static_cast<std::int64_t>(count / 2));
+    series.add(std::make_shared<ParabolaSeries>(ParabolaPoints { -1, -2, 3, first, count }));
+    return series;
+}
+
+void fastRedraw(benchmark::State &state)
+{
+    const SeriesChain series = parabola(std::uint64_t(state.range(0)));
+    QImage image(kClient.size(), QImage::Format_RGB32);
+    const ChartRenderer renderer(series, std::nullopt);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        renderer.render(painter, kClient);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["points"] = double(series.size());
+}
+
+void naiveRedraw(benchmark::State &state)
+{
+    const SeriesChain series = parabola(std::uint64_t(state.range(0)));
+    const SeriesChain empty;
+    QImage image(kClient.size(), QImage::Format_RGB32);
+    const ChartRenderer renderer(series, std::nullopt);
+    const ChartRenderer background(empty, renderer.ranges());
+    for (auto _ : state) {
+        QPainter painter(&image);
+        background.render(painter, kClient);
+        const ChartLayout l = renderer.layout(kClient);
+        painter.setClipRect(kClient);
+        drawNaively(painter, series, l.mapper);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["points"] = double(series.size());
+}
+
+} // namespace
+
+BENCHMARK(fastRedraw)->Arg(7)->Arg(1000)->Arg(1000000)->Arg(std::int64_t(1) << 32)->Unit(benchmark::kMillisecond);
+BENCHMARK(naiveRedraw)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
