@@ -112,7 +112,9 @@ public:
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), m_controls(std::make_unique<Controls>(*ui))
+    : QWidget(parent),
+      ui(std::make_unique<Ui::TForm1>()),
+      m_controls(std::make_unique<Controls>(*ui))
 {
     ui->setupUi(this);
     // Fixed border with a system menu, minimise and close, no maximise; the close button has

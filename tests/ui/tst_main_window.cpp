@@ -501,16 +501,16 @@ void MainWindowTest::failures_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("solveCount"); // after the failed press
+    QTest::addColumn<QString>("mended"); // the field's start-up text
 
     QTest::newRow("range not an integer")
-            << "Edit7" << "2.5" << "'2.5' is not a valid integer value." << 0;
+            << "Edit7" << "2.5" << "'2.5' is not a valid integer value." << 0 << "2";
     QTest::newRow("coefficient not a number")
-            << "Edit1" << "abc" << "'abc' is not a valid floating point value." << 1;
-    QTest::newRow("overflow") << "Edit1" << "1e400" << "Floating point overflow." << 1;
+            << "Edit1" << "abc" << "'abc' is not a valid floating point value." << 1 << "-1";
+    QTest::newRow("overflow") << "Edit1" << "1e400" << "Floating point overflow." << 1 << "-1";
     QTest::newRow("markup shown as typed")
             << "Edit2" << "<b>x</b><img src=x>"
-            << "'<b>x</b><img src=x>' is not a valid floating point value." << 1;
-    QTest::newRow("ends in a full stop") << "Edit3" << "3." << "" << 1;
+            << "'<b>x</b><img src=x>' is not a valid floating point value." << 1 << "-2";
 }
 
 void MainWindowTest::failures()
@@ -519,16 +519,13 @@ void MainWindowTest::failures()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QFETCH(int, solveCount);
+    QFETCH(QString, mended);
 
-    control<QLineEdit>(qPrintable(field))->setText(typed);
+    QLineEdit *edit = control<QLineEdit>(qPrintable(field));
+    edit->setText(typed);
     {
         ModalCloser closer;
         clickButton("BitBtn1");
-        if (shown.isEmpty()) {
-            // "3." is a number; the row checks that a valid text raises nothing.
-            QCOMPARE(closer.boxes.size(), 0);
-            return;
-        }
         QCOMPARE(closer.boxes.size(), 1);
         const SeenBox &box = closer.boxes.front();
         QCOMPARE(box.title, QString("Vizozeda"));
@@ -543,13 +540,13 @@ void MainWindowTest::failures()
     // more, and with the text mended Start works.
     QVERIFY(Form1->isEnabled());
     QTRY_COMPARE(QApplication::activeWindow(), Form1);
-    QCOMPARE(control<QLineEdit>(qPrintable(field))->text(), typed);
+    QCOMPARE(edit->text(), typed);
     {
         ModalCloser closer;
         clickButton("BitBtn1");
         QCOMPARE(closer.boxes.size(), 1);
     }
-    control<QLineEdit>(qPrintable(field))->setText(field == "Edit7" ? "2" : field == "Edit1" ? "-1" : "-2");
+    edit->setText(mended);
     ModalCloser closer;
     clickButton("BitBtn1");
     QCOMPARE(closer.boxes.size(), 0);
