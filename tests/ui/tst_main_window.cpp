@@ -134,6 +134,7 @@ private slots:
     void solveCountSequence();
     void activationCountsOnce();
     void exitEndsTheLoop();
+    void separatorFromLocaleAtStartUp();
     void localeChangeRereadsSeparator();
 
     void fullStop_data();
@@ -614,6 +615,17 @@ void MainWindowTest::exitEndsTheLoop()
     QVERIFY(!timedOut);
     QVERIFY(!Form1->isVisible());
     QCOMPARE(closer.boxes.size(), 0);
+}
+
+void MainWindowTest::separatorFromLocaleAtStartUp()
+{
+    // initTestCase ran the start-up; the Russian run (LC_ALL=ru_RU.UTF-8) must see a comma.
+    if (QLocale::system().language() == QLocale::Russian)
+        QCOMPARE(vizozeda::decimalSeparator(), std::string(","));
+    else if (QLocale::system().decimalPoint() == ".")
+        QCOMPARE(vizozeda::decimalSeparator(), std::string("."));
+    QCOMPARE(vizozeda::decimalSeparator(),
+             vizozeda::separatorFromSetting(QLocale::system().decimalPoint().toStdString()));
 }
 
 void MainWindowTest::localeChangeRereadsSeparator()
