@@ -82,9 +82,10 @@ public:
     {
         if (geteuid() == 0) {
             m_switched = setresgid(65534, 65534, 0) == 0 && setresuid(65534, 65534, 0) == 0;
-            QVERIFY2(m_switched, std::strerror(errno));
+            m_ok = m_switched;
         }
     }
+    bool ok() const { return m_ok; }
     ~AsNobody()
     {
         if (m_switched) {
@@ -95,6 +96,7 @@ public:
 
 private:
     bool m_switched = false;
+    bool m_ok = true;
 };
 
 // Writes with the size of files limited, so the write of the new picture fails.
@@ -284,6 +286,8 @@ void TestPictureExport::readOnlyDirectory()
     QString message;
     {
         AsNobody nobody;
+        if (!nobody.ok())
+            QSKIP("cannot take the ids of nobody here");
         message = failureOf([&] { savePicture(m_chart, kName, kScreen); });
     }
     QFile::setPermissions(dir, QFile::permissions(m_root.path()) | QFile::WriteOwner);
@@ -302,6 +306,8 @@ void TestPictureExport::readOnlyFile()
     QString message;
     {
         AsNobody nobody;
+        if (!nobody.ok())
+            QSKIP("cannot take the ids of nobody here");
         message = failureOf([&] { savePicture(m_chart, kName, kScreen); });
     }
     QCOMPARE(message, QStringLiteral("Cannot create file Grafic0.wmf"));

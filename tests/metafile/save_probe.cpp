@@ -1,0 +1,27 @@
+// Saves the chart with the screen the platform reports and prints the screen and the
+// picture's bounding box: "screen W H WMM HMM" and "box L T R B".
+#include "chart_widget.h"
+#include "picture_export.h"
+
+#include <QApplication>
+#include <QFile>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ChartWidget chart;
+    chart.resize(569, 250);
+    const vizozeda::ScreenMetrics m = vizozeda::screenMetrics();
+    std::printf("screen %d %d %d %d\n", m.widthPixels, m.heightPixels, m.widthMillimetres,
+                m.heightMillimetres);
+    const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("probe.wmf");
+    vizozeda::savePicture(chart, name);
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray b = file.read(22);
+    auto word = [&](int at) { return int(std::int16_t(quint8(b[at]) | quint8(b[at + 1]) << 8)); };
+    std::printf("box %d %d %d %d\n", word(6), word(8), word(10), word(12));
+    return 0;
+}

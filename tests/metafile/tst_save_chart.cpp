@@ -1,0 +1,168 @@
+// The Save chart button in the running main window: which file each press writes.
+
+#include "Unit1.h"
+#include "failure.h"
+#include "shell.h"
+#include "solving_pass.h"
+#include "wmf_reader.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// Closes every modal window while it lives; counts the dialogs and keeps the message texts.
+class ModalCloser : public QObject
+{
+public:
+    ModalCloser()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                messages.append(box->text());
+                box->reject();
+            } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+                ++dialogs;
+                dialog->accept();
+            }
+        });
+        m_timer.start(5);
+    }
+
+    QStringList messages;
+    int dialogs = 0;
+
+private:
+    QTimer m_timer;
+};
+
+void click(const char *name)
+{
+    auto *button = Form1->findChild<QPushButton *>(QLatin1String(name));
+    QVERIFY2(button, name);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList files()
+{
+    return QDir::current().entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+class TestSaveChart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void firstSaveIsGrafic0();
+    void saveAgainReplaces();
+    void numberedByStartPresses();
+    void emptyPlotSavesToo();
+
+private:
+    QString m_startDir;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestSaveChart::initTestCase()
+{
+    vizozeda::setUpApplication();
+    m_startDir = QDir::currentPath();
+}
+
+void TestSaveChart::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    vizozeda::createWindows();
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+}
+
+void TestSaveChart::cleanup()
+{
+    vizozeda::destroyWindows();
+    QDir::setCurrent(m_startDir);
+    m_dir.reset();
+}
+
+void TestSaveChart::firstSaveIsGrafic0()
+{
+    ModalCloser closer;
+    click("BitBtn3");
+    QCOMPARE(closer.messages, QStringList());
+    QCOMPARE(files(), QStringList { "Grafic0.wmf" });
+    const wmftest::File f = wmftest::read(readAll("Grafic0.wmf"));
+    QVERIFY2(f.errors.empty(), f.errors.empty() ? "" : f.errors.front().c_str());
+    QCOMPARE(f.unitsPerInch, 96);
+}
+
+void TestSaveChart::saveAgainReplaces()
+{
+    ModalCloser closer;
+    click("BitBtn1");
+    click("BitBtn3");
+    const QByteArray first = readAll("Grafic1.wmf");
+    QVERIFY(!first.isEmpty());
+    {
+        QFile spoil("Grafic1.wmf");
+        QVERIFY(spoil.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        spoil.write("not a picture");
+    }
+    click("BitBtn3");
+    QCOMPARE(closer.messages, QStringList());
+    QCOMPARE(readAll("Grafic1.wmf"), first);
+    QCOMPARE(files(), QStringList { "Grafic1.wmf" });
+}
+
+// Start, Start, Save writes Grafic2.wmf; the About box in between changes nothing.
+void TestSaveChart::numberedByStartPresses()
+{
+    ModalCloser closer;
+    click("BitBtn1");
+    click("BitBtn1");
+    click("BitBtn3");
+    click("BitBtn2");
+    QCOMPARE(closer.dialogs, 1);
+    QTRY_COMPARE(QApplication::activeWindow(), Form1);
+    click("BitBtn1");
+    click("BitBtn3");
+    QCOMPARE(closer.messages, QStringList());
+    QCOMPARE(files(), (QStringList { "Grafic2.wmf", "Grafic3.wmf" }));
+    QCOMPARE(vizozeda::SolveCount, 3);
+}
+
+void TestSaveChart::emptyPlotSavesToo()
+{
+    ModalCloser closer;
+    auto *maxX = Form1->findChild<QLineEdit *>(QStringLiteral("Edit7"));
+    QVERIFY(maxX);
+    maxX->setText(QStringLiteral("-10")); // below the minimum: no points
+    click("BitBtn1");
+    click("BitBtn3");
+    QCOMPARE(closer.messages, QStringList());
+    const wmftest::File f = wmftest::read(readAll("Grafic1.wmf"));
+    QVERIFY2(f.errors.empty(), f.errors.empty() ? "" : f.errors.front().c_str());
+}
+
+QTEST_MAIN(TestSaveChart)
+#include "tst_save_chart.moc"
