@@ -991,8 +991,8 @@ void WmfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &textItem)
         f.escapement = f.orientation = std::int16_t(tenths);
         f.weight = std::int16_t(std::clamp(int(font.weight()), 1, 1000));
         f.italic = font.italic() ? 1 : 0;
-        f.underline = (font.underline() || (textItem.renderFlags() & QTextItem::Underline)) ? 1 : 0;
-        f.strikeOut = (font.strikeOut() || (textItem.renderFlags() & QTextItem::StrikeOut)) ? 1 : 0;
+        // Underline and strike-out stay off: QPainter draws them itself as lines after the
+        // text, as it fills an opaque background before it.
         f.charSet = wmf::RUSSIAN_CHARSET;
         f.outPrecision = wmf::OUT_TT_PRECIS;
         const QFont::StyleHint hint = info.styleHint();

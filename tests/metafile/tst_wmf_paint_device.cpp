@@ -104,6 +104,7 @@ private slots:
     void rectanglesCoverWhatQtCovers();
     void gradientsBecomeTheirMeanColour();
     void textInCodePage1251WithTheRussianCharset();
+    void underlineIsDrawnOnce();
     void quarterTurnTextUsesTheEscapement();
     void objectsOnlyOnChange();
     void farCoordinatesAreCutNotWrapped();
@@ -270,6 +271,25 @@ void TestWmfPaintDevice::textInCodePage1251WithTheRussianCharset()
             width += d;
     const QFontMetricsF metrics(serif(13, true));
     QVERIFY(std::abs(width - metrics.horizontalAdvance(title)) <= texts.size());
+}
+
+// QPainter draws an underline as a line of its own: the font must not underline again.
+void TestWmfPaintDevice::underlineIsDrawnOnce()
+{
+    const Recorded r = record([](QPainter &p) {
+        QFont font = serif(13);
+        font.setUnderline(true);
+        p.setFont(font);
+        p.drawText(QPointF(20, 20), QStringLiteral("Ось"));
+    });
+    const auto texts = drawings(r.file, wmf::EXTTEXTOUT);
+    QCOMPARE(texts.size(), std::size_t(1));
+    for (const auto &rec : r.file.records) {
+        if (rec.function == wmf::CREATEFONTINDIRECT)
+            QCOMPARE(rec.params[5] >> 8, 0); // the underline byte
+    }
+    QCOMPARE(drawings(r.file, wmf::POLYLINE).size() + drawings(r.file, wmf::RECTANGLE).size(),
+             std::size_t(1));
 }
 
 void TestWmfPaintDevice::quarterTurnTextUsesTheEscapement()
