@@ -93,8 +93,9 @@ ChartLayout ChartLayout::compute(const QRect &target, const std::optional<AxisRa
     const AxisRanges r = ranges.value_or(AxisRanges {});
     if (l.hasScales) {
         const double ySpacing = labelHeight + 8;
-        l.yDiv = ScaleEngine::divide(r.y, plotHeight, ySpacing,
-                                     [ySpacing](const std::vector<long double> &) { return ySpacing; });
+        l.yDiv = ScaleEngine::divide(
+                r.y, plotHeight, ySpacing,
+                [ySpacing](const std::vector<long double> &) { return ySpacing; });
         l.yLabels = labelTexts(l.yDiv.ticks);
     }
     int labelWidth = 0;
@@ -121,8 +122,8 @@ ChartLayout ChartLayout::compute(const QRect &target, const std::optional<AxisRa
                                      [&labelMetrics](const std::vector<long double> &ticks) {
                                          int widest = 0;
                                          for (const QString &text : labelTexts(ticks))
-                                             widest = std::max(widest,
-                                                               labelMetrics.horizontalAdvance(text));
+                                             widest = std::max(
+                                                     widest, labelMetrics.horizontalAdvance(text));
                                          return double(widest + kXLabelGap);
                                      });
         l.xLabels = labelTexts(l.xDiv.ticks);

@@ -6,7 +6,11 @@
 
 namespace vizozeda {
 
-ChartPanner::ChartPanner(ChartWidget *chart) : QObject(chart), m_chart(chart) { }
+ChartPanner::ChartPanner(ChartWidget *chart)
+    : QObject(chart)
+    , m_chart(chart)
+{
+}
 
 bool ChartPanner::eventFilter(QObject *watched, QEvent *event)
 {

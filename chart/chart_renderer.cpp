@@ -13,7 +13,7 @@ using namespace chartstyle;
 namespace {
 
 // The first index of lo..hi-1 where pred fails, pred holding on a prefix; hi if it never fails.
-template <class Pred>
+template<class Pred>
 std::uint64_t firstFalse(std::uint64_t lo, std::uint64_t hi, Pred pred)
 {
     // Both ends first: most searches in a visible column end at one of them.
@@ -33,7 +33,7 @@ std::uint64_t firstFalse(std::uint64_t lo, std::uint64_t hi, Pred pred)
 
 // The last index of from..to where pred holds, pred holding on a prefix that includes from.
 // Galloping keeps the cost logarithmic in the answer's distance, not in the range.
-template <class Pred>
+template<class Pred>
 std::uint64_t lastTrue(std::uint64_t from, std::uint64_t to, Pred pred)
 {
     std::uint64_t good = from;
@@ -57,7 +57,7 @@ std::uint64_t lastTrue(std::uint64_t from, std::uint64_t to, Pred pred)
 
 // As lastTrue, starting from a guess of the answer: the cost is logarithmic in the guess's
 // error, so a good guess makes it constant.
-template <class Pred>
+template<class Pred>
 std::uint64_t lastTrueNear(std::uint64_t from, std::uint64_t to, long double guess, Pred pred)
 {
     std::uint64_t g = from;
@@ -91,7 +91,9 @@ class SeriesDrawing
 {
 public:
     SeriesDrawing(const SeriesData &series, const PixelMapper &mapper, const QRect &device)
-        : m_series(series), m_mapper(mapper), m_device(device)
+        : m_series(series)
+        , m_mapper(mapper)
+        , m_device(device)
     {
     }
 
@@ -106,7 +108,8 @@ public:
         // reach the device: only the segments crossing these bounds need drawing there.
         const int leftmost = m_device.left() - kPointHalfSize - 2;
         const int rightmost = m_device.right() + kPointHalfSize + 2;
-        const std::uint64_t first = firstFalse(0, n, [&](std::uint64_t i) { return px(i) < leftmost; });
+        const std::uint64_t first =
+                firstFalse(0, n, [&](std::uint64_t i) { return px(i) < leftmost; });
         const std::uint64_t end =
                 firstFalse(first, n, [&](std::uint64_t i) { return px(i) <= rightmost; });
         if (first > 0 && first < n)
@@ -127,8 +130,8 @@ public:
             long double guess = i;
             if (perIndex > 0)
                 guess = first + (m_mapper.xMap().invTransform(column + 0.5L) - x0) / perIndex;
-            const std::uint64_t last = lastTrueNear(i, end - 1, guess,
-                                                    [&](std::uint64_t k) { return px(k) == column; });
+            const std::uint64_t last = lastTrueNear(
+                    i, end - 1, guess, [&](std::uint64_t k) { return px(k) == column; });
             if (i > first)
                 m_lines.emplace_back(previous, QPoint(column, py(i)));
             addColumn(i, last, column);
@@ -200,7 +203,8 @@ private:
             const int row = py(m);
             long double guess = m;
             if (perIndex != 0) {
-                const long double edge = m_mapper.yMap().invTransform(down ? row + 0.5L : row - 0.5L);
+                const long double edge =
+                        m_mapper.yMap().invTransform(down ? row + 0.5L : row - 0.5L);
                 guess = from + (edge - yFirst) / perIndex;
             }
             m = lastTrueNear(m, to - 1, guess, [&](std::uint64_t t) { return py(t) == row; }) + 1;
@@ -224,11 +228,15 @@ private:
     void addRun(int column, int top, int bottom)
     {
         const int h = kPointHalfSize;
-        m_rects.emplace_back(QPoint(column - h, clampRow(top)), QPoint(column + h, clampRow(bottom)));
+        m_rects.emplace_back(QPoint(column - h, clampRow(top)),
+                             QPoint(column + h, clampRow(bottom)));
     }
 
     // Rows beyond the device draw nothing; keeping one row outside leaves the rest unchanged.
-    int clampRow(int row) const { return std::clamp(row, m_device.top() - 1, m_device.bottom() + 1); }
+    int clampRow(int row) const
+    {
+        return std::clamp(row, m_device.top() - 1, m_device.bottom() + 1);
+    }
 
     const SeriesData &m_series;
     const PixelMapper &m_mapper;
@@ -249,7 +257,8 @@ void drawFrame(QPainter &painter, const ChartLayout &l)
 {
     const QRect outer = l.client;
     fillBevel(painter, outer, kHighlight, kShadow);
-    painter.fillRect(outer.adjusted(kOuterBevel, kOuterBevel, -kOuterBevel, -kOuterBevel), kPanelColor);
+    painter.fillRect(outer.adjusted(kOuterBevel, kOuterBevel, -kOuterBevel, -kOuterBevel),
+                     kPanelColor);
     const int inner = kOuterBevel + kBorderWidth;
     fillBevel(painter, outer.adjusted(inner, inner, -inner, -inner), kShadow, kHighlight);
 }
@@ -334,7 +343,8 @@ void drawTitles(QPainter &painter, const ChartLayout &l)
 } // namespace
 
 ChartRenderer::ChartRenderer(const SeriesChain &series, const std::optional<AxisRanges> &fixed)
-    : m_series(series), m_fixed(fixed)
+    : m_series(series)
+    , m_fixed(fixed)
 {
 }
 

@@ -6,7 +6,11 @@
 
 namespace vizozeda {
 
-ChartWheel::ChartWheel(ChartWidget *chart) : QObject(chart), m_chart(chart) { }
+ChartWheel::ChartWheel(ChartWidget *chart)
+    : QObject(chart)
+    , m_chart(chart)
+{
+}
 
 bool ChartWheel::eventFilter(QObject *watched, QEvent *event)
 {

@@ -15,7 +15,9 @@ struct ChartWidget::PrivateData
     std::optional<AxisRanges> fixed;
 };
 
-ChartWidget::ChartWidget(QWidget *parent) : QFrame(parent), m_data(std::make_unique<PrivateData>())
+ChartWidget::ChartWidget(QWidget *parent)
+    : QFrame(parent)
+    , m_data(std::make_unique<PrivateData>())
 {
     // The control's 2-pixel sunken window edge; the client area lies inside it.
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);

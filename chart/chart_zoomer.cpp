@@ -7,7 +7,11 @@
 
 namespace vizozeda {
 
-ChartZoomer::ChartZoomer(ChartWidget *chart) : QObject(chart), m_chart(chart) { }
+ChartZoomer::ChartZoomer(ChartWidget *chart)
+    : QObject(chart)
+    , m_chart(chart)
+{
+}
 
 bool ChartZoomer::eventFilter(QObject *watched, QEvent *event)
 {

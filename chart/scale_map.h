@@ -56,7 +56,11 @@ public:
     static constexpr int kLimit = 1 << 22;
 
     PixelMapper() = default;
-    PixelMapper(const ScaleMap &xMap, const ScaleMap &yMap) : m_xMap(xMap), m_yMap(yMap) { }
+    PixelMapper(const ScaleMap &xMap, const ScaleMap &yMap)
+        : m_xMap(xMap)
+        , m_yMap(yMap)
+    {
+    }
 
     static int round(long double v)
     {

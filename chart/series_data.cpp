@@ -20,7 +20,8 @@ ValueRange SeriesData::yRange(std::uint64_t first, std::uint64_t last) const
     return range;
 }
 
-ParabolaSeries::ParabolaSeries(const ParabolaPoints &points) : m_points(points)
+ParabolaSeries::ParabolaSeries(const ParabolaPoints &points)
+    : m_points(points)
 {
     const std::uint64_t n = m_points.count;
     if (n == 0)
@@ -57,7 +58,8 @@ std::uint64_t ParabolaSeries::monotoneEnd(std::uint64_t i) const
     return i <= m_turn ? m_turn : m_points.count - 1;
 }
 
-PointSeries::PointSeries(std::vector<Point> points) : m_points(std::move(points))
+PointSeries::PointSeries(std::vector<Point> points)
+    : m_points(std::move(points))
 {
     std::stable_sort(m_points.begin(), m_points.end(),
                      [](const Point &l, const Point &r) { return l.x < r.x; });
@@ -144,7 +146,8 @@ std::size_t SeriesChain::runOf(std::uint64_t i) const
 {
     if (m_starts.size() == 1)
         return 0;
-    return std::size_t(std::upper_bound(m_starts.begin(), m_starts.end(), i) - m_starts.begin()) - 1;
+    return std::size_t(std::upper_bound(m_starts.begin(), m_starts.end(), i) - m_starts.begin())
+            - 1;
 }
 
 double SeriesChain::x(std::uint64_t i) const

@@ -58,7 +58,12 @@ void naiveRedraw(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(fastRedraw)->Arg(7)->Arg(1000)->Arg(1000000)->Arg(std::int64_t(1) << 32)->Unit(benchmark::kMillisecond);
+BENCHMARK(fastRedraw)
+        ->Arg(7)
+        ->Arg(1000)
+        ->Arg(1000000)
+        ->Arg(std::int64_t(1) << 32)
+        ->Unit(benchmark::kMillisecond);
 BENCHMARK(naiveRedraw)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -9,10 +9,13 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QFont::insertSubstitutions(QStringLiteral("MS Serif"),
-                               { QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif") });
+    QFont::insertSubstitutions(
+            QStringLiteral("MS Serif"),
+            { QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif") });
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("chart.png");
-    const auto arg = [&](int i, double fallback) { return argc > i ? std::atof(argv[i]) : fallback; };
+    const auto arg = [&](int i, double fallback) {
+        return argc > i ? std::atof(argv[i]) : fallback;
+    };
     const double a = arg(2, -1), b = arg(3, -2), c = arg(4, 3);
     const auto minX = static_cast<std::int32_t>(arg(5, -4));
     const auto maxX = static_cast<std::int32_t>(arg(6, 2));

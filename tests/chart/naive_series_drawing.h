@@ -19,7 +19,8 @@ inline void drawNaively(QPainter &painter, const vizozeda::SeriesData &series,
     };
     for (std::uint64_t i = 0; i < series.size(); ++i) {
         const QPoint p = point(i);
-        painter.fillRect(QRect(p.x() - h, p.y() - h, 2 * h + 1, 2 * h + 1), chartstyle::kSeriesColor);
+        painter.fillRect(QRect(p.x() - h, p.y() - h, 2 * h + 1, 2 * h + 1),
+                         chartstyle::kSeriesColor);
         if (i + 1 < series.size())
             painter.drawLine(p, point(i + 1));
     }

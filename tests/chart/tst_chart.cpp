@@ -12,6 +12,7 @@
 #include "solving_pass.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -31,10 +32,14 @@ const QRect kClient(0, 0, 565, 246);
 class ChartWindow : public SolverWindow
 {
 public:
-    explicit ChartWindow(ChartWidget &chart) : m_chart(chart)
+    explicit ChartWindow(ChartWidget &chart)
+        : m_chart(chart)
     {
-        m_texts = { { Field::Edit1, "-1" }, { Field::Edit2, "-2" }, { Field::Edit3, "3" },
-                    { Field::Edit7, "2" },  { Field::Edit8, "-4" } };
+        m_texts = { { Field::Edit1, "-1" },
+                    { Field::Edit2, "-2" },
+                    { Field::Edit3, "3" },
+                    { Field::Edit7, "2" },
+                    { Field::Edit8, "-4" } };
     }
     void set(Field field, std::string text) { m_texts[field] = std::move(text); }
     void pass(const std::string &a, const std::string &b, const std::string &c,
@@ -99,7 +104,8 @@ QString firstDifference(const QImage &a, const QImage &b)
         for (int x = 0; x < a.width(); ++x)
             if (a.pixel(x, y) != b.pixel(x, y) && count++ == 0)
                 first = QStringLiteral("(%1, %2)").arg(x).arg(y);
-    return count == 0 ? QString() : QStringLiteral("%1 pixels differ, first at %2").arg(count).arg(first);
+    return count == 0 ? QString()
+                      : QStringLiteral("%1 pixels differ, first at %2").arg(count).arg(first);
 }
 
 AxisRanges ranges(long double x0, long double x1, long double y0, long double y1)
@@ -142,8 +148,9 @@ class TestChart : public QObject
 private slots:
     void initTestCase()
     {
-        QFont::insertSubstitutions(QStringLiteral("MS Serif"),
-                                   { QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif") });
+        QFont::insertSubstitutions(
+                QStringLiteral("MS Serif"),
+                { QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif") });
     }
     void init() { setDecimalSeparator("."); }
 
@@ -151,9 +158,10 @@ private slots:
     {
         // Letters one blank apart, the words three; "X" and "Y" are Latin.
         QCOMPARE(chartstyle::title(),
-                 QString::fromUtf16(u"\u041a \u0432 \u0430 \u0434 \u0440 \u0430 \u0442 \u043d \u043e "
-                                    u"\u0435   \u0443 \u0440 \u0430 \u0432 \u043d \u0435 \u043d \u0438 "
-                                    u"\u0435"));
+                 QString::fromUtf16(
+                         u"\u041a \u0432 \u0430 \u0434 \u0440 \u0430 \u0442 \u043d \u043e "
+                         u"\u0435   \u0443 \u0440 \u0430 \u0432 \u043d \u0435 \u043d \u0438 "
+                         u"\u0435"));
         QCOMPARE(chartstyle::xAxisTitle(), QString::fromUtf16(u"\u041e\u0441\u044c X"));
         QCOMPARE(chartstyle::yAxisTitle(), QString::fromUtf16(u"\u041e\u0441\u044c Y "));
         ChartWidget chart;
@@ -244,9 +252,9 @@ private slots:
                                << QList<double> { 0, 1, 100, 101 };
         QTest::newRow("before") << QList<double> { 5, 6 } << QList<double> { 1, 2 }
                                 << QList<double> { 100, 101, 0, 1 };
-        QTest::newRow("interleaved, equal x after the held") << QList<double> { 1, 3, 5 }
-                                                             << QList<double> { 3, 4 }
-                                                             << QList<double> { 0, 1, 100, 101, 2 };
+        QTest::newRow("interleaved, equal x after the held")
+                << QList<double> { 1, 3, 5 } << QList<double> { 3, 4 }
+                << QList<double> { 0, 1, 100, 101, 2 };
     }
     void seriesOrder()
     {
@@ -283,8 +291,8 @@ private slots:
         QTest::newRow("vertex before the range") << 1.0 << 0.0 << 0.0 << 10 << 50;
         QTest::newRow("vertex after the range") << 2.0 << -1000.0 << 0.0 << -30 << 60;
         // Near the vertex at -2^31 the values round to equal doubles.
-        QTest::newRow("flat at the double's resolution") << 1.0 << 4294967296.0 << 0.0
-                                                         << int(-2147483647 - 1) << 200;
+        QTest::newRow("flat at the double's resolution")
+                << 1.0 << 4294967296.0 << 0.0 << int(-2147483647 - 1) << 200;
         QTest::newRow("huge values") << 1e300 << -3e300 << 0.0 << -40 << 90;
         QTest::newRow("a line") << 0.0 << 3.0 << 1.0 << -10 << 20;
     }
@@ -324,14 +332,18 @@ private slots:
         const std::optional<AxisRanges> automatic;
         QTest::newRow("7, default pass") << -1.0 << -2.0 << 3.0 << -4 << 7 << automatic;
         QTest::newRow("1000, opening up") << 1.0 << 0.0 << 0.0 << -500 << 1000 << automatic;
-        QTest::newRow("10^4, vertex off centre") << 0.5 << -3000.0 << 7.0 << -2000 << 10000 << automatic;
+        QTest::newRow("10^4, vertex off centre")
+                << 0.5 << -3000.0 << 7.0 << -2000 << 10000 << automatic;
         QTest::newRow("10^5, opening down") << -2.0 << 5.0 << 1e6 << -50000 << 100000 << automatic;
         QTest::newRow("10^5, nearly a line") << 1e-9 << 1.0 << 0.0 << 0 << 100000 << automatic;
-        QTest::newRow("10^5, tiny values") << 1e-300 << 1e-295 << 0.0 << -50000 << 100000 << automatic;
-        QTest::newRow("10^5, huge values") << 1e298 << 0.0 << -1e307 << -50000 << 100000 << automatic;
+        QTest::newRow("10^5, tiny values")
+                << 1e-300 << 1e-295 << 0.0 << -50000 << 100000 << automatic;
+        QTest::newRow("10^5, huge values")
+                << 1e298 << 0.0 << -1e307 << -50000 << 100000 << automatic;
         QTest::newRow("10^5, vertex at the start") << 3.0 << 0.0 << 0.0 << 0 << 100000 << automatic;
         QTest::newRow("10^5, zoomed in, points far outside")
-                << 1.0 << 0.0 << 0.0 << -50000 << 100000 << std::optional(ranges(-300, 500, 0, 2e5));
+                << 1.0 << 0.0 << 0.0 << -50000 << 100000
+                << std::optional(ranges(-300, 500, 0, 2e5));
         QTest::newRow("10^5, zoomed onto a steep stretch")
                 << 1.0 << 0.0 << 0.0 << -50000 << 100000
                 << std::optional(ranges(-60000, 60000, 1.0e9, 1.001e9));
@@ -354,7 +366,8 @@ private slots:
         QFETCH(int, count);
         QFETCH(std::optional<AxisRanges>, fixed);
         SeriesChain series;
-        series.add(std::make_shared<ParabolaSeries>(ParabolaPoints { a, b, c, xFirst, std::uint64_t(count) }));
+        series.add(std::make_shared<ParabolaSeries>(
+                ParabolaPoints { a, b, c, xFirst, std::uint64_t(count) }));
         compareDrawings(series, fixed);
     }
 
@@ -403,15 +416,19 @@ private slots:
                     continue;
                 QVERIFY2(labels[i] != labels[i - 1], qPrintable(labels.join(' ')));
                 const double gap = horizontal
-                        ? l.mapper.pixelX(double(t)) - l.mapper.pixelX(double(div.ticks[std::size_t(i - 1)]))
-                        : l.mapper.pixelY(double(div.ticks[std::size_t(i - 1)])) - l.mapper.pixelY(double(t));
-                const double needed = horizontal
-                        ? (metrics.horizontalAdvance(labels[i]) + metrics.horizontalAdvance(labels[i - 1])) / 2.0
-                        : metrics.height();
+                        ? l.mapper.pixelX(double(t))
+                                - l.mapper.pixelX(double(div.ticks[std::size_t(i - 1)]))
+                        : l.mapper.pixelY(double(div.ticks[std::size_t(i - 1)]))
+                                - l.mapper.pixelY(double(t));
+                const double needed = horizontal ? (metrics.horizontalAdvance(labels[i])
+                                                    + metrics.horizontalAdvance(labels[i - 1]))
+                                / 2.0
+                                                 : metrics.height();
                 QVERIFY2(gap > needed, qPrintable(labels.join(' ')));
             }
             // Every label fits in the client area.
-            QVERIFY(l.plot.left() - chartstyle::kTickLength - 3 - metrics.horizontalAdvance(l.yLabels.value(0))
+            QVERIFY(l.plot.left() - chartstyle::kTickLength - 3
+                            - metrics.horizontalAdvance(l.yLabels.value(0))
                     > l.yTitle.right());
         }
     }
@@ -455,8 +472,10 @@ private slots:
         if (outcome == "zoom") {
             const ScaleMap &x = before.mapper.xMap();
             const ScaleMap &y = before.mapper.yMap();
-            const AxisRanges expected { { x.invTransform(from.x()), x.invTransform(from.x() + move.x()) },
-                                        { y.invTransform(from.y() + move.y()), y.invTransform(from.y()) } };
+            const AxisRanges expected {
+                { x.invTransform(from.x()), x.invTransform(from.x() + move.x()) },
+                { y.invTransform(from.y() + move.y()), y.invTransform(from.y()) }
+            };
             QCOMPARE(chart.axisRanges(), std::optional(expected));
             QVERIFY(chart.isZoomed());
         } else if (outcome == "undo") {
@@ -492,8 +511,10 @@ private slots:
         const QPoint to = from + QPoint(50, 30);
         drag(chart, Qt::RightButton, from, to);
         // The value under the mouse moved with it.
-        const long double dx = l.mapper.xMap().invTransform(from.x()) - l.mapper.xMap().invTransform(to.x());
-        const long double dy = l.mapper.yMap().invTransform(from.y()) - l.mapper.yMap().invTransform(to.y());
+        const long double dx =
+                l.mapper.xMap().invTransform(from.x()) - l.mapper.xMap().invTransform(to.x());
+        const long double dy =
+                l.mapper.yMap().invTransform(from.y()) - l.mapper.yMap().invTransform(to.y());
         QCOMPARE(chart.axisRanges(), std::optional(ranges(-4 + dx, 2 + dx, -5 + dy, 4 + dy)));
         QVERIFY(dx < 0 && dy > 0);
         QVERIFY(chart.isZoomed());
@@ -517,7 +538,8 @@ private slots:
                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&chart, &down);
         const AxisRange y = chart.axisRanges()->y;
-        QVERIFY(qAbs(double(y.lo - (-5 - 0.27L))) < 1e-12 && qAbs(double(y.hi - (4 - 0.27L))) < 1e-12);
+        QVERIFY(qAbs(double(y.lo - (-5 - 0.27L))) < 1e-12
+                && qAbs(double(y.hi - (4 - 0.27L))) < 1e-12);
         QVERIFY(chart.isZoomed());
     }
 
@@ -555,8 +577,9 @@ private:
         QVERIFY2(countColour(naive, chartstyle::kSeriesColor) > 0, "nothing drawn");
         const QString difference = firstDifference(fast, naive);
         if (!difference.isEmpty()) {
-            fast.save(QStringLiteral("fast.png"));
-            naive.save(QStringLiteral("naive.png"));
+            // Kept for a look at the difference.
+            fast.save(QDir::temp().filePath(QStringLiteral("chart_fast.png")));
+            naive.save(QDir::temp().filePath(QStringLiteral("chart_naive.png")));
         }
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
