@@ -131,6 +131,10 @@ TForm1::TForm1(QWidget *parent)
     ui->Edit4->installEventFilter(hintFilter);
     ui->Edit5->installEventFilter(hintFilter);
 
+    // Where no window manager activates a new window, the click that gives it the focus can
+    // reach a button before the activation does; that press is the activation.
+    for (QPushButton *button : { ui->BitBtn1, ui->BitBtn3, ui->BitBtn2, ui->BitBtn4 })
+        connect(button, &QPushButton::pressed, this, &TForm1::activateOnce);
     using vizozeda::connectCommand;
     connectCommand(ui->BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     connectCommand(ui->BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
@@ -176,14 +180,20 @@ void TForm1::FormActivate()
     vizozeda::SolveCount = 0;
 }
 
-bool TForm1::event(QEvent *event)
+void TForm1::activateOnce()
 {
     // Only the first activation counts: coming back from a modal box, from another program or
     // from the task bar is not a new start.
-    if (event->type() == QEvent::WindowActivate && !m_activated) {
-        m_activated = true;
-        vizozeda::runCommand([this] { FormActivate(); });
-    }
+    if (m_activated)
+        return;
+    m_activated = true;
+    vizozeda::runCommand([this] { FormActivate(); });
+}
+
+bool TForm1::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        activateOnce();
     return QWidget::event(event);
 }
 

@@ -32,6 +32,8 @@ protected:
 private:
     class Controls;
 
+    void activateOnce();
+
     std::unique_ptr<Ui::TForm1> ui;
     std::unique_ptr<Controls> m_controls;
     bool m_activated = false;

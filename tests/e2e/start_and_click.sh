@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program as a user meets it: started on a display of its own, the main window found
 # by its caption, Start clicked, a screenshot taken; fails when the program does not start,
-# shows no such window, or dies on the click.
+# shows no such window, dies on the click, or writes no picture on Save chart.
 # Usage: start_and_click.sh <vizozeda binary> <screenshot file>
 set -euo pipefail
 program=$1
@@ -49,6 +49,16 @@ xwininfo -id "$window" | grep -E 'Absolute|Width|Height' || true
 xdotool mousemove --window "$window" 72 424 click 1
 sleep 1
 kill -0 "$app_pid" 2>/dev/null || { echo "the program died on the click"; cat "$workdir/app.log"; exit 1; }
+
+# Save chart (BitBtn3, 120,408, 137 x 33) after one Start press writes Grafic1.wmf, a placeable
+# metafile, into the program's current directory.
+xdotool mousemove --window "$window" 188 424 click 1
+for _ in $(seq 50); do
+    [ -s "$workdir/Grafic1.wmf" ] && break
+    sleep 0.1
+done
+key=$(od -An -tx1 -N4 "$workdir/Grafic1.wmf" 2>/dev/null | tr -d " ") || true
+[ "$key" = d7cdc69a ] || { echo "Save chart wrote no placeable Grafic1.wmf"; ls -l "$workdir"; exit 1; }
 
 import -window root "$shot"
 kill -0 "$app_pid" 2>/dev/null || { echo "the program died"; cat "$workdir/app.log"; exit 1; }

@@ -133,6 +133,7 @@ private slots:
     void saveFailure();
     void solveCountSequence();
     void activationCountsOnce();
+    void pressBeforeActivation();
     void exitEndsTheLoop();
     void separatorFromLocaleAtStartUp();
     void localeChangeRereadsSeparator();
@@ -155,6 +156,8 @@ void MainWindowTest::init()
 {
     vizozeda::SolveCount = 7; // the activation must reset it
     vizozeda::createWindows();
+    if (QTest::currentTestFunction() == QByteArray("pressBeforeActivation"))
+        return;
     Form1->show();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
 }
@@ -600,6 +603,19 @@ void MainWindowTest::activationCountsOnce()
     Form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     QCOMPARE(vizozeda::SolveCount, 5);
+}
+
+void MainWindowTest::pressBeforeActivation()
+{
+    // A window that is not yet active when Start is pressed (no window manager to activate it
+    // on showing): the press counts as the activation, the activation that follows does not
+    // reset the count again.
+    QCOMPARE(vizozeda::SolveCount, 7);
+    control<QPushButton>("BitBtn1")->click();
+    QCOMPARE(vizozeda::SolveCount, 1);
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QCOMPARE(vizozeda::SolveCount, 1);
 }
 
 void MainWindowTest::exitEndsTheLoop()
