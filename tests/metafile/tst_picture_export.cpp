@@ -350,7 +350,9 @@ void TestPictureExport::fullFilesystem()
     if (unshare(CLONE_NEWNS) != 0)
         QSKIP(qPrintable(QStringLiteral("no mount namespace here: ") + std::strerror(errno)));
     // Keep the mount from reaching the parent namespace.
-    QVERIFY(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0);
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        QSKIP(qPrintable(QStringLiteral("cannot make the mounts private: ")
+                         + std::strerror(errno)));
     if (mount("tmpfs", path.constData(), "tmpfs", 0, "size=32k,mode=0777") != 0)
         QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here: ") + std::strerror(errno)));
     QDir::setCurrent(m_startDir);
