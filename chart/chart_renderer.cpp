@@ -206,6 +206,14 @@ private:
                 const long double edge =
                         m_mapper.yMap().invTransform(down ? row + 0.5L : row - 0.5L);
                 guess = from + (edge - yFirst) / perIndex;
+                // One secant step from this row's first point corrects most of the curvature.
+                if (guess > m + 1 && guess < to - 1) {
+                    const auto g = static_cast<std::uint64_t>(guess);
+                    const long double yM = m_series.y(m);
+                    const long double yG = m_series.y(g);
+                    if (yG != yM)
+                        guess = m + (edge - yM) * (g - m) / (yG - yM);
+                }
             }
             m = lastTrueNear(m, to - 1, guess, [&](std::uint64_t t) { return py(t) == row; }) + 1;
             const int top = row - h;
