@@ -501,6 +501,44 @@ private slots:
         QCOMPARE(chart.axisRanges(), std::optional(target));
     }
 
+    void repaintNowPaintsAtOnce()
+    {
+        ChartWidget chart;
+        chart.resize(569, 250);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        PaintCounter counter;
+        chart.installEventFilter(&counter);
+        chart.addPoints({ -1, -2, 3, -4, 7 });
+        chart.repaintNow();
+        QCOMPARE(counter.count, 1);
+    }
+
+    void drawingFollowsTheTarget()
+    {
+        // The screen draws the client area at the sunken edge's offset, a picture at the
+        // origin: the same pixels either way.
+        ChartWidget chart;
+        chart.resize(569, 250);
+        chart.addPoints({ 1, -3, -40, -9, 20 });
+        chart.setFixedRanges(ranges(-5, 5, -60, 10)); // points spill over the whole client area
+        const QImage atOrigin = renderChart(chart);
+        QImage shifted(569, 250, QImage::Format_RGB32);
+        shifted.fill(Qt::black);
+        {
+            QPainter painter(&shifted);
+            chart.renderClientArea(painter, kClient.translated(2, 2));
+        }
+        QCOMPARE(shifted.copy(kClient.translated(2, 2)), atOrigin);
+        // Nothing outside the target, though the series runs off it.
+        int outside = 0;
+        for (int y = 0; y < shifted.height(); ++y)
+            for (int x = 0; x < shifted.width(); ++x)
+                outside += !kClient.translated(2, 2).contains(x, y)
+                        && shifted.pixelColor(x, y) != QColor(Qt::black);
+        QCOMPARE(outside, 0);
+    }
+
     void rightDragScrolls()
     {
         ChartWidget chart;
