@@ -243,27 +243,27 @@ std::uint16_t hatchOf(Qt::BrushStyle style, bool &hatched)
     }
 }
 
-struct PenSpec
+struct PenDef
 {
     std::uint16_t style = wmf::PS_NULL;
     std::int16_t width = 0;
     std::uint32_t color = 0;
-    friend bool operator==(const PenSpec &, const PenSpec &) = default;
+    friend bool operator==(const PenDef &, const PenDef &) = default;
 };
 
-struct BrushSpec
+struct BrushDef
 {
     std::uint16_t style = wmf::BS_NULL;
     std::uint32_t color = 0;
     std::uint16_t hatch = 0;
-    friend bool operator==(const BrushSpec &, const BrushSpec &) = default;
+    friend bool operator==(const BrushDef &, const BrushDef &) = default;
 };
 
-struct FontSpec
+struct FontDef
 {
     WmfFont font;
     std::string face;
-    bool operator==(const FontSpec &o) const
+    bool operator==(const FontDef &o) const
     {
         const WmfFont &a = font, &b = o.font;
         return face == o.face && a.height == b.height && a.width == b.width
@@ -275,10 +275,10 @@ struct FontSpec
     }
 };
 
-const PenSpec kNullPen {};
-const BrushSpec kNullBrush {};
+const PenDef kNullPen {};
+const BrushDef kNullBrush {};
 
-PenSpec penSpec(const QPen &pen, const QTransform &transform)
+PenDef penDef(const QPen &pen, const QTransform &transform)
 {
     const QColor color = solidColor(pen.brush());
     if (pen.style() == Qt::NoPen || !color.isValid() || color.alpha() == 0)
@@ -286,58 +286,58 @@ PenSpec penSpec(const QPen &pen, const QTransform &transform)
     double width = pen.widthF();
     if (!pen.isCosmetic())
         width *= std::sqrt(std::abs(transform.determinant()));
-    PenSpec spec;
-    spec.width = std::int16_t(std::clamp(std::lround(width), 0L, 32767L));
-    spec.color = colorRef(color);
+    PenDef def;
+    def.width = std::int16_t(std::clamp(std::lround(width), 0L, 32767L));
+    def.color = colorRef(color);
     switch (pen.style()) {
     case Qt::DashLine:
     case Qt::CustomDashLine:
-        spec.style = wmf::PS_DASH;
+        def.style = wmf::PS_DASH;
         break;
     case Qt::DotLine:
-        spec.style = wmf::PS_DOT;
+        def.style = wmf::PS_DOT;
         break;
     case Qt::DashDotLine:
-        spec.style = wmf::PS_DASHDOT;
+        def.style = wmf::PS_DASHDOT;
         break;
     case Qt::DashDotDotLine:
-        spec.style = wmf::PS_DASHDOTDOT;
+        def.style = wmf::PS_DASHDOTDOT;
         break;
     default:
-        spec.style = wmf::PS_SOLID;
+        def.style = wmf::PS_SOLID;
         break;
     }
     // Caps and joins only show on pens wider than a pixel.
-    if (spec.width > 1) {
+    if (def.width > 1) {
         if (pen.capStyle() == Qt::FlatCap)
-            spec.style |= wmf::PS_ENDCAP_FLAT;
+            def.style |= wmf::PS_ENDCAP_FLAT;
         else if (pen.capStyle() == Qt::SquareCap)
-            spec.style |= wmf::PS_ENDCAP_SQUARE;
+            def.style |= wmf::PS_ENDCAP_SQUARE;
         if (pen.joinStyle() == Qt::BevelJoin)
-            spec.style |= wmf::PS_JOIN_BEVEL;
+            def.style |= wmf::PS_JOIN_BEVEL;
         else if (pen.joinStyle() == Qt::MiterJoin || pen.joinStyle() == Qt::SvgMiterJoin)
-            spec.style |= wmf::PS_JOIN_MITER;
+            def.style |= wmf::PS_JOIN_MITER;
     }
-    return spec;
+    return def;
 }
 
-BrushSpec brushSpec(const QBrush &brush)
+BrushDef brushDef(const QBrush &brush)
 {
     const QColor color = solidColor(brush);
     if (!color.isValid() || color.alpha() == 0)
         return kNullBrush;
-    BrushSpec spec;
+    BrushDef def;
     bool hatched = false;
-    spec.hatch = hatchOf(brush.style(), hatched);
-    spec.style = hatched ? wmf::BS_HATCHED : wmf::BS_SOLID;
-    spec.color = colorRef(color);
-    return spec;
+    def.hatch = hatchOf(brush.style(), hatched);
+    def.style = hatched ? wmf::BS_HATCHED : wmf::BS_SOLID;
+    def.color = colorRef(color);
+    return def;
 }
 
-template<typename Spec>
+template<typename Def>
 struct CachedObject
 {
-    Spec spec;
+    Def def;
     int slot = -1;
     std::uint64_t lastUse = 0;
 };
@@ -399,22 +399,22 @@ private:
 
     void resetDeviceState();
     void applyClip();
-    void usePen(const PenSpec &spec);
-    void useBrush(const BrushSpec &spec);
-    void useFont(const FontSpec &spec);
+    void usePen(const PenDef &def);
+    void useBrush(const BrushDef &def);
+    void useFont(const FontDef &def);
     void useFillMode(std::uint16_t mode);
     void useTextColor(std::uint32_t color);
-    const PenSpec &statePen();
-    const BrushSpec &stateBrush();
+    const PenDef &statePen();
+    const BrushDef &stateBrush();
 
     void strokeDevice(const QPolygonF &points, bool closed);
-    void fillDevice(const QPolygonF &polygon, std::uint16_t fillMode, const PenSpec &pen,
-                    const BrushSpec &brush);
+    void fillDevice(const QPolygonF &polygon, std::uint16_t fillMode, const PenDef &pen,
+                    const BrushDef &brush);
     void fillSplit(const QPolygonF &polygon, int depth);
-    void rectDevice(const QRectF &rect, const PenSpec &pen, const BrushSpec &brush);
+    void rectDevice(const QRectF &rect, const PenDef &pen, const BrushDef &brush);
 
-    template<typename Spec, typename Create>
-    void useObject(std::vector<CachedObject<Spec>> &cache, std::size_t limit, const Spec &spec,
+    template<typename Def, typename Create>
+    void useObject(std::vector<CachedObject<Def>> &cache, std::size_t limit, const Def &def,
                    int &selected, Create create);
 
     QSize m_size;
@@ -432,17 +432,17 @@ private:
     QTransform m_transform;
     bool m_penDirty = true;
     bool m_brushDirty = true;
-    PenSpec m_penSpec;
-    BrushSpec m_brushSpec;
+    PenDef m_penDef;
+    BrushDef m_brushDef;
     std::optional<QRegion> m_clipRegion; // in device pixels; none when painting is unclipped
     bool m_clipEnabled = false;
     bool m_clipDirty = false;
 
     // What the player's device context holds.
     std::optional<QRegion> m_appliedClip;
-    std::vector<CachedObject<PenSpec>> m_pens;
-    std::vector<CachedObject<BrushSpec>> m_brushes;
-    std::vector<CachedObject<FontSpec>> m_fonts;
+    std::vector<CachedObject<PenDef>> m_pens;
+    std::vector<CachedObject<BrushDef>> m_brushes;
+    std::vector<CachedObject<FontDef>> m_fonts;
     int m_selectedPen = -1; // slots; -1 while the stock object is selected
     int m_selectedBrush = -1;
     int m_selectedFont = -1;
@@ -607,13 +607,13 @@ void WmfPaintEngine::applyClip()
                                   clamp16(hole.top() + hole.height()));
 }
 
-template<typename Spec, typename Create>
-void WmfPaintEngine::useObject(std::vector<CachedObject<Spec>> &cache, std::size_t limit,
-                               const Spec &spec, int &selected, Create create)
+template<typename Def, typename Create>
+void WmfPaintEngine::useObject(std::vector<CachedObject<Def>> &cache, std::size_t limit,
+                               const Def &def, int &selected, Create create)
 {
     ++m_useClock;
-    auto hit = std::find_if(cache.begin(), cache.end(),
-                            [&](const auto &o) { return o.spec == spec; });
+    auto hit
+            = std::find_if(cache.begin(), cache.end(), [&](const auto &o) { return o.def == def; });
     if (hit != cache.end()) {
         hit->lastUse = m_useClock;
         if (selected != hit->slot) {
@@ -634,26 +634,26 @@ void WmfPaintEngine::useObject(std::vector<CachedObject<Spec>> &cache, std::size
         m_writer->deleteObject(oldest->slot);
         cache.erase(oldest);
     }
-    cache.push_back({ spec, slot, m_useClock });
+    cache.push_back({ def, slot, m_useClock });
 }
 
-void WmfPaintEngine::usePen(const PenSpec &spec)
+void WmfPaintEngine::usePen(const PenDef &def)
 {
-    useObject(m_pens, kCachedPens, spec, m_selectedPen,
-              [&] { return m_writer->createPenIndirect(spec.style, spec.width, spec.color); });
+    useObject(m_pens, kCachedPens, def, m_selectedPen,
+              [&] { return m_writer->createPenIndirect(def.style, def.width, def.color); });
 }
 
-void WmfPaintEngine::useBrush(const BrushSpec &spec)
+void WmfPaintEngine::useBrush(const BrushDef &def)
 {
-    useObject(m_brushes, kCachedBrushes, spec, m_selectedBrush,
-              [&] { return m_writer->createBrushIndirect(spec.style, spec.color, spec.hatch); });
+    useObject(m_brushes, kCachedBrushes, def, m_selectedBrush,
+              [&] { return m_writer->createBrushIndirect(def.style, def.color, def.hatch); });
 }
 
-void WmfPaintEngine::useFont(const FontSpec &spec)
+void WmfPaintEngine::useFont(const FontDef &def)
 {
-    useObject(m_fonts, kCachedFonts, spec, m_selectedFont, [&] {
-        WmfFont f = spec.font;
-        f.faceName = spec.face;
+    useObject(m_fonts, kCachedFonts, def, m_selectedFont, [&] {
+        WmfFont f = def.font;
+        f.faceName = def.face;
         return m_writer->createFontIndirect(f);
     });
 }
@@ -674,29 +674,29 @@ void WmfPaintEngine::useTextColor(std::uint32_t color)
     }
 }
 
-const PenSpec &WmfPaintEngine::statePen()
+const PenDef &WmfPaintEngine::statePen()
 {
     if (m_penDirty) {
-        m_penSpec = penSpec(m_pen, m_transform);
+        m_penDef = penDef(m_pen, m_transform);
         m_penDirty = false;
     }
-    return m_penSpec;
+    return m_penDef;
 }
 
-const BrushSpec &WmfPaintEngine::stateBrush()
+const BrushDef &WmfPaintEngine::stateBrush()
 {
     if (m_brushDirty) {
-        m_brushSpec = brushSpec(m_brush);
+        m_brushDef = brushDef(m_brush);
         m_brushDirty = false;
     }
-    return m_brushSpec;
+    return m_brushDef;
 }
 
 // A polyline in device coordinates: cut at points that are not finite and to the guard box,
 // rounded, thinned, and split into records of at most 32767 points that share their ends.
 void WmfPaintEngine::strokeDevice(const QPolygonF &points, bool closed)
 {
-    const PenSpec &pen = statePen();
+    const PenDef &pen = statePen();
     if (pen == kNullPen || points.size() < 2)
         return;
     std::vector<std::vector<WmfPoint>> runs;
@@ -726,8 +726,8 @@ void WmfPaintEngine::strokeDevice(const QPolygonF &points, bool closed)
     }
 }
 
-void WmfPaintEngine::fillDevice(const QPolygonF &polygon, std::uint16_t fillMode,
-                                const PenSpec &pen, const BrushSpec &brush)
+void WmfPaintEngine::fillDevice(const QPolygonF &polygon, std::uint16_t fillMode, const PenDef &pen,
+                                const BrushDef &brush)
 {
     if (pen == kNullPen && brush == kNullBrush)
         return;
@@ -777,7 +777,7 @@ void WmfPaintEngine::fillSplit(const QPolygonF &polygon, int depth)
 
 // GDI's Rectangle leaves out the right and bottom edges of what it is given, with and without a
 // pen, where Qt covers them: one more unit on those sides draws what Qt draws.
-void WmfPaintEngine::rectDevice(const QRectF &rect, const PenSpec &pen, const BrushSpec &brush)
+void WmfPaintEngine::rectDevice(const QRectF &rect, const PenDef &pen, const BrushDef &brush)
 {
     if (pen == kNullPen && brush == kNullBrush)
         return;
@@ -811,8 +811,8 @@ void WmfPaintEngine::drawRects(const QRectF *rects, int rectCount)
     m_calls.rects += rectCount;
     guarded([&] {
         applyClip();
-        const PenSpec pen = statePen();
-        const BrushSpec brush = stateBrush();
+        const PenDef pen = statePen();
+        const BrushDef brush = stateBrush();
         for (int i = 0; i < rectCount; ++i) {
             if (m_transform.type() <= QTransform::TxScale)
                 rectDevice(m_transform.mapRect(rects[i]), pen, brush);
@@ -879,8 +879,8 @@ void WmfPaintEngine::drawPath(const QPainterPath &path)
     ++m_calls.paths;
     guarded([&] {
         applyClip();
-        const PenSpec pen = statePen();
-        const BrushSpec brush = stateBrush();
+        const PenDef pen = statePen();
+        const BrushDef brush = stateBrush();
         const std::uint16_t fillMode
                 = path.fillRule() == Qt::WindingFill ? wmf::WINDING : wmf::ALTERNATE;
         const QList<QPolygonF> subpaths = path.toSubpathPolygons(m_transform);
@@ -935,7 +935,7 @@ void WmfPaintEngine::drawPoints(const QPointF *points, int pointCount)
     m_calls.points += pointCount;
     guarded([&] {
         applyClip();
-        const PenSpec pen = statePen();
+        const PenDef pen = statePen();
         if (pen == kNullPen)
             return;
         for (int i = 0; i < pointCount; ++i) {
@@ -948,7 +948,7 @@ void WmfPaintEngine::drawPoints(const QPointF *points, int pointCount)
             } else {
                 // A wide point is a square of the pen's width in its colour.
                 const double half = pen.width / 2.0;
-                BrushSpec fill;
+                BrushDef fill;
                 fill.style = wmf::BS_SOLID;
                 fill.color = pen.color;
                 rectDevice(QRectF(p.x() - half, p.y() - half, pen.width, pen.width), kNullPen,
@@ -964,7 +964,7 @@ void WmfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &textItem)
     guarded([&] {
         applyClip();
         const QString text = textItem.text();
-        const PenSpec &pen = statePen();
+        const PenDef &pen = statePen();
         if (text.isEmpty() || pen == kNullPen)
             return;
         const QPointF origin = m_transform.map(p);
@@ -984,9 +984,9 @@ void WmfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &textItem)
                 = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * m_dpi / 72.0;
 
         const QFontInfo info(font);
-        FontSpec spec;
-        spec.face = toCp1251(info.family()).left(wmf::kFaceNameBytes - 1).toStdString();
-        WmfFont &f = spec.font;
+        FontDef def;
+        def.face = toCp1251(info.family()).left(wmf::kFaceNameBytes - 1).toStdString();
+        WmfFont &f = def.font;
         f.height = std::int16_t(-std::clamp(std::lround(pixels * upright), 1L, 32767L));
         f.escapement = f.orientation = std::int16_t(tenths);
         f.weight = std::int16_t(std::clamp(int(font.weight()), 1, 1000));
@@ -1018,7 +1018,7 @@ void WmfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &textItem)
             placed = end;
             i = next;
         }
-        useFont(spec);
+        useFont(def);
         useTextColor(pen.color);
         const WmfPoint at = toPoint(origin);
         m_writer->extTextOut(at.x, at.y, std::string_view(bytes.constData(), bytes.size()), dx);
