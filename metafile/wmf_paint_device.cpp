@@ -344,10 +344,22 @@ struct CachedObject
 
 } // namespace
 
+// Every capability QPainter would otherwise emulate, at times by rasterising the primitive into
+// an image: the engine takes each primitive itself and says it the way the format can.
+constexpr QPaintEngine::PaintEngineFeatures kFeatures = QPaintEngine::PrimitiveTransform
+        | QPaintEngine::PatternTransform | QPaintEngine::PixmapTransform
+        | QPaintEngine::PatternBrush | QPaintEngine::LinearGradientFill
+        | QPaintEngine::RadialGradientFill | QPaintEngine::ConicalGradientFill
+        | QPaintEngine::AlphaBlend | QPaintEngine::PorterDuff | QPaintEngine::PainterPaths
+        | QPaintEngine::Antialiasing | QPaintEngine::BrushStroke | QPaintEngine::ConstantOpacity
+        | QPaintEngine::MaskedBrush | QPaintEngine::PerspectiveTransform | QPaintEngine::BlendModes
+        | QPaintEngine::ObjectBoundingModeGradients | QPaintEngine::RasterOpModes
+        | QPaintEngine::PaintOutsidePaintEvent;
+
 class WmfPaintEngine : public QPaintEngine
 {
 public:
-    WmfPaintEngine(QSize size, int dpi) : QPaintEngine(AllFeatures), m_size(size), m_dpi(dpi) { }
+    WmfPaintEngine(QSize size, int dpi) : QPaintEngine(kFeatures), m_size(size), m_dpi(dpi) { }
 
     bool begin(QPaintDevice *device) override;
     bool end() override;

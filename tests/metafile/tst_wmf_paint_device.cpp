@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPaintEngine>
 #include <QPainter>
@@ -145,6 +146,22 @@ void TestWmfPaintDevice::everyCallArrivesAsAPrimitive()
         p.drawPolygon(line, 3);
         p.drawEllipse(QRectF(100, 100, 30, 20));
         p.drawRoundedRect(QRectF(200, 100, 40, 30), 5, 5);
+        QRadialGradient radial(QPointF(300, 50), 20);
+        radial.setColorAt(0, Qt::yellow);
+        radial.setColorAt(1, Qt::red);
+        p.setBrush(radial);
+        p.drawEllipse(QPointF(300, 50), 20, 20);
+        QImage texture(4, 4, QImage::Format_ARGB32);
+        texture.fill(QColor(0, 128, 0, 200));
+        p.setBrush(QBrush(texture));
+        p.drawRect(QRectF(350, 20, 30, 30));
+        p.setBrush(Qt::Dense4Pattern);
+        p.drawPolygon(line, 3);
+        QTransform perspective;
+        perspective.setMatrix(1, 0, 0.001, 0, 1, 0, 0, 0, 1);
+        p.setTransform(perspective);
+        p.drawRect(QRectF(400, 100, 50, 50));
+        p.resetTransform();
         p.setPen(QPen(Qt::black, 0));
         p.drawPoint(300, 200);
         p.setFont(serif(13));
