@@ -371,6 +371,43 @@ private slots:
         compareDrawings(series, fixed);
     }
 
+    void fastDrawingEqualsNaiveAtRandom()
+    {
+        // Seeded random parabolas and views, zoomed in and out around the points.
+        std::mt19937_64 random(21);
+        const auto uniform = [&](double lo, double hi) {
+            return std::uniform_real_distribution<double>(lo, hi)(random);
+        };
+        for (int trial = 0; trial < 300; ++trial) {
+            // Every other trial with magnitudes from the whole double range.
+            const bool wide = trial % 2;
+            const double a = (random() % 2 ? 1 : -1)
+                    * std::pow(10.0, wide ? uniform(-300, 290) : uniform(-8, 3));
+            const double b = uniform(-1, 1) * std::pow(10.0, uniform(-3, 12));
+            const double c = uniform(-1e4, 1e4);
+            const auto count = std::uint64_t(std::pow(10.0, uniform(0.5, 5)));
+            const auto xFirst = std::int32_t(uniform(-2147483648.0, 2147383647.0));
+            SeriesChain series;
+            series.add(std::make_shared<ParabolaSeries>(ParabolaPoints { a, b, c, xFirst, count }));
+            std::optional<AxisRanges> fixed;
+            if (random() % 3) {
+                const AxisRanges all = *ChartRenderer(series, std::nullopt).ranges();
+                const auto zoom = [&](const AxisRange &r) {
+                    const long double span = (r.hi - r.lo) * std::pow(10.0, uniform(-4, 0.5));
+                    const long double lo = r.lo + (r.hi - r.lo) * uniform(-0.2, 1.0);
+                    return AxisRange { lo, lo + span };
+                };
+                fixed = AxisRanges { zoom(all.x), zoom(all.y) };
+            }
+            compareDrawings(series, fixed, false);
+            if (QTest::currentTestFailed()) {
+                qWarning("trial %d: a=%.17g b=%.17g c=%.17g xFirst=%d count=%llu", trial, a, b, c,
+                         xFirst, (unsigned long long)count);
+                return;
+            }
+        }
+    }
+
     void fastDrawingEqualsNaiveForPlainPoints()
     {
         // Zigzags make many short monotone stretches inside one pixel column.
@@ -597,7 +634,8 @@ private slots:
     }
 
 private:
-    void compareDrawings(const SeriesChain &series, const std::optional<AxisRanges> &fixed)
+    void compareDrawings(const SeriesChain &series, const std::optional<AxisRanges> &fixed,
+                         bool mustDraw = true)
     {
         const ChartLayout l = ChartRenderer(series, fixed).layout(kClient);
         QImage fast = blankImage();
@@ -612,7 +650,8 @@ private:
             painter.setClipRect(kClient);
             drawNaively(painter, series, l.mapper);
         }
-        QVERIFY2(countColour(naive, chartstyle::kSeriesColor) > 0, "nothing drawn");
+        if (mustDraw)
+            QVERIFY2(countColour(naive, chartstyle::kSeriesColor) > 0, "nothing drawn");
         const QString difference = firstDifference(fast, naive);
         if (!difference.isEmpty()) {
             // Kept for a look at the difference.
