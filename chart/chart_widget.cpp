@@ -46,7 +46,7 @@ void ChartWidget::addSeries(std::shared_ptr<const SeriesData> run)
     update();
 }
 
-const SeriesChain &ChartWidget::series() const
+const SeriesChain &ChartWidget::Series1() const
 {
     return m_data->series;
 }

@@ -32,7 +32,7 @@ public:
 
     // Any other run of points, placed after every held point whose x is not greater.
     void addSeries(std::shared_ptr<const vizozeda::SeriesData> run);
-    const vizozeda::SeriesChain &series() const;
+    const vizozeda::SeriesChain &Series1() const; // the chart's one line series
 
     // The axes' ranges the next redraw uses: the fixed ones after a zoom or scroll, otherwise
     // the points' bounds; absent while the series is empty and nothing is fixed.

@@ -175,7 +175,7 @@ private slots:
         chart.resize(569, 250);
         ChartWindow window(chart);
         solvingPass(window);
-        const SeriesChain &s = chart.series();
+        const SeriesChain &s = chart.Series1();
         QCOMPARE(s.size(), std::uint64_t(7));
         QCOMPARE(s.x(0), -4.0);
         QCOMPARE(s.x(6), 2.0);
@@ -207,7 +207,7 @@ private slots:
         ChartWindow window(chart);
         solvingPass(window);
         window.pass("-1", "-2", "3", "3", "2");
-        QCOMPARE(chart.series().size(), std::uint64_t(0));
+        QCOMPARE(chart.Series1().size(), std::uint64_t(0));
         QCOMPARE(chart.axisRanges(), std::nullopt);
         const QImage image = renderChart(chart);
         QCOMPARE(countColour(image, chartstyle::kSeriesColor), 0);

@@ -302,6 +302,13 @@ std::optional<std::string> sizeError(const Record &r)
     }
 }
 
+// " " + std::to_string(v) draws a false -Wrestrict from GCC 12; append in two steps.
+void appendNumber(std::string &out, long long value)
+{
+    out += ' ';
+    out += std::to_string(value);
+}
+
 } // namespace
 
 const char *functionName(std::uint16_t function)
@@ -423,10 +430,14 @@ std::string dump(const File &file)
                     || r.function == 0x041B || r.function == 0x041F || r.function == 0x0538
                     || r.function == 0x0213 || r.function == 0x0214);
         if (r.function == 0x0A32 && isDrawing) {
-            out += " " + std::to_string(drawing->points[0].x) + ","
-                    + std::to_string(drawing->points[0].y) + " \"" + drawing->text + "\" dx";
+            appendNumber(out, drawing->points[0].x);
+            out += ',';
+            out += std::to_string(drawing->points[0].y);
+            out += " \"";
+            out += drawing->text;
+            out += "\" dx";
             for (int d : drawing->dx)
-                out += " " + std::to_string(d);
+                appendNumber(out, d);
         } else if (r.function == 0x02FB && r.params.size() >= 10) {
             std::snprintf(line, sizeof line, " height %d esc %d weight %d charset %d face ",
                           s16(r.params[0]), s16(r.params[2]), s16(r.params[4]), r.params[6] >> 8);
@@ -435,7 +446,7 @@ std::string dump(const File &file)
             out += decode(raw.substr(0, raw.find('\0')));
         } else {
             for (std::uint16_t p : r.params)
-                out += " " + std::to_string(s16(p));
+                appendNumber(out, s16(p));
         }
         if (isDrawing)
             ++drawing;

@@ -194,7 +194,7 @@ void MainWindowTest::startUpState()
         QVERIFY2(labelText(empty).isEmpty(), empty);
     QVERIFY(control<QLabel>("StaticText1")->isHidden());
     QVERIFY(control<QLabel>("StaticText2")->isHidden());
-    QCOMPARE(control<ChartWidget>("Chart1")->series().size(), 0u);
+    QCOMPARE(control<ChartWidget>("Chart1")->Series1().size(), 0u);
     QCOMPARE(QApplication::focusWidget(), control<QPushButton>("BitBtn1"));
     QCOMPARE(vizozeda::SolveCount, 0);
     QVERIFY(AboutBox);
@@ -479,7 +479,7 @@ void MainWindowTest::workedExample()
     // The equation labels size themselves to their new texts.
     for (const char *name : { "Label5", "Label12", "Label13" })
         QCOMPARE(control<QLabel>(name)->size(), control<QLabel>(name)->sizeHint());
-    const vizozeda::SeriesChain &series = control<ChartWidget>("Chart1")->series();
+    const vizozeda::SeriesChain &series = control<ChartWidget>("Chart1")->Series1();
     const double expectedY[] = { -5, 0, 3, 4, 3, 0, -5 };
     QCOMPARE(series.size(), 7u);
     for (std::uint64_t i = 0; i < 7; ++i) {
