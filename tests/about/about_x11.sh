@@ -9,11 +9,11 @@ set -euo pipefail
 preview=$1
 screenshot=${2:-}
 work=$(mktemp -d)
-xvfb_pid=
+XVFB_PID=
 preview_pid=
 cleanup() {
     [ -n "$preview_pid" ] && kill "$preview_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
 }
@@ -26,15 +26,9 @@ fail() {
     exit 1
 }
 
-# -displayfd picks a free display number: other X servers may run on this machine.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" </dev/null 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    grep -q '^[0-9]' "$work/display" 2>/dev/null && break
-    sleep 0.1
-done
-grep -q '^[0-9]' "$work/display" || { cat "$work/xvfb.log" >&2; echo "about_x11: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+# shellcheck source=../xvfb.sh
+. "$(dirname "$0")/../xvfb.sh"
+start_xvfb "$work" || exit 1
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR
 
 "$preview" 2 </dev/null >"$work/out" 2>"$work/err" &

@@ -9,27 +9,18 @@ shot=$2
 title='Квадратные уравнения с графиком'
 
 workdir=$(mktemp -d)
-xvfb_pid=
+XVFB_PID=
 app_pid=
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
     rm -rf "$workdir"
 }
 trap cleanup EXIT
 
-# -displayfd picks a free display number and writes it once the server accepts connections.
-exec 3>"$workdir/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp </dev/null >"$workdir/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$workdir/display" ] && break
-    sleep 0.1
-done
-display=$(tr -d '[:space:]' <"$workdir/display")
-[ -n "$display" ] || { echo "Xvfb did not start"; cat "$workdir/xvfb.log"; exit 1; }
-export DISPLAY=":$display"
+# shellcheck source=../xvfb.sh
+. "$(dirname "$0")/../xvfb.sh"
+start_xvfb "$workdir" || exit 1
 unset QT_QPA_PLATFORM
 
 # The program writes pictures into its current directory; keep them out of the build tree.

@@ -14,15 +14,17 @@ mode=$1
 build=$2
 app_id=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/vizozeda-$mode.XXXXXX")
-xvfb_pid=
+XVFB_PID=
 app_pid=
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
+# shellcheck source=../xvfb.sh
+. "$(dirname "$0")/../xvfb.sh"
 
 problems=0
 fail() {
@@ -222,22 +224,11 @@ check_launch() {
     exec=$(desktop_value "$desktop" Exec)
     wmclass=$(desktop_value "$desktop" StartupWMClass)
 
-    exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp </dev/null >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    exec 3>&-
-    local _
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-    local display
-    display=:$(tr -d '[:space:]' <"$work/display")
-    if [ "$display" = : ]; then
-        cat "$work/xvfb.log" >&2
+    if ! start_xvfb "$work"; then
         fail "Xvfb did not start"
         return
     fi
+    local display=$DISPLAY
 
     mkdir -m 700 "$work/run"
     # Sanitizer builds keep their options; nothing else of this environment reaches the program.
