@@ -31,6 +31,20 @@ std::uint64_t firstFalse(std::uint64_t lo, std::uint64_t hi, Pred pred)
     return lo;
 }
 
+// Narrows good < bad, pred(good) true and pred(bad) false, to neighbours; returns good.
+template<class Pred>
+std::uint64_t bisect(std::uint64_t good, std::uint64_t bad, Pred pred)
+{
+    while (bad - good > 1) {
+        const std::uint64_t mid = good + (bad - good) / 2;
+        if (pred(mid))
+            good = mid;
+        else
+            bad = mid;
+    }
+    return good;
+}
+
 // The last index of from..to where pred holds, pred holding on a prefix that includes from.
 // Galloping keeps the cost logarithmic in the answer's distance, not in the range.
 template<class Pred>
@@ -45,14 +59,7 @@ std::uint64_t lastTrue(std::uint64_t from, std::uint64_t to, Pred pred)
         }
         good += step;
     }
-    while (bad - good > 1) {
-        const std::uint64_t mid = good + (bad - good) / 2;
-        if (pred(mid))
-            good = mid;
-        else
-            bad = mid;
-    }
-    return good;
+    return bisect(good, bad, pred);
 }
 
 // As lastTrue, starting from a guess of the answer: the cost is logarithmic in the guess's
@@ -77,14 +84,7 @@ std::uint64_t lastTrueNear(std::uint64_t from, std::uint64_t to, long double gue
         }
         bad -= step;
     }
-    while (bad - good > 1) {
-        const std::uint64_t mid = good + (bad - good) / 2;
-        if (pred(mid))
-            good = mid;
-        else
-            bad = mid;
-    }
-    return good;
+    return bisect(good, bad, pred);
 }
 
 class SeriesDrawing
