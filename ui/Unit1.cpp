@@ -27,7 +27,10 @@ public:
 
     void setText(vizozeda::Field field, const std::string &text) override
     {
-        edit(field)->setText(QString::fromStdString(text));
+        QLineEdit *target = edit(field);
+        target->setText(QString::fromStdString(text));
+        // A long result reads from its start, not scrolled to the caret at its end.
+        target->setCursorPosition(0);
     }
 
     void setCaption(vizozeda::Caption caption, const std::string &text) override

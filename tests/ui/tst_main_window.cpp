@@ -476,6 +476,9 @@ void MainWindowTest::workedExample()
     QCOMPARE(fieldText("Edit4"), QString("1; 0"));
     QCOMPARE(fieldText("Edit5"), QString("-3; 0"));
     QCOMPARE(vizozeda::SolveCount, 1);
+    // Results read from their start, as a long root too narrow for its field must.
+    for (const char *name : { "Edit4", "Edit5", "Edit6" })
+        QCOMPARE(control<QLineEdit>(name)->cursorPosition(), 0);
     // The equation labels size themselves to their new texts.
     for (const char *name : { "Label5", "Label12", "Label13" })
         QCOMPARE(control<QLabel>(name)->size(), control<QLabel>(name)->sizeHint());
