@@ -159,9 +159,7 @@ void TForm1::BitBtn1Click()
 
 void TForm1::BitBtn3Click()
 {
-    const QString fileName = QStringLiteral("Grafic") + QString::number(vizozeda::SolveCount)
-            + QStringLiteral(".wmf");
-    vizozeda::savePicture(*ui->Chart1, fileName);
+    vizozeda::savePicture(*ui->Chart1, vizozeda::pictureFileName(vizozeda::SolveCount));
 }
 
 void TForm1::BitBtn2Click()
