@@ -12,6 +12,7 @@ packages=(
     fonts-liberation fonts-dejavu-core
     # tests: a display of their own, clicks, screenshots, an independent metafile reader
     xvfb xauth xdotool x11-utils imagemagick libwmf-bin
+    fonts-urw-base35 # the fonts libwmf draws text with; it renders nothing without them
     locales # localedef and its sources: a comma locale for the solver's locale test
     # installation checks and the Debian package
     desktop-file-utils appstream dpkg-dev file

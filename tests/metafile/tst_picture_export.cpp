@@ -379,7 +379,7 @@ void TestPictureExport::libwmfRendersThePicture()
 {
     const QString wmf2svg = QStringLiteral(VIZOZEDA_WMF2SVG);
     if (wmf2svg.isEmpty() || !QFileInfo(wmf2svg).isExecutable())
-        QSKIP("wmf2svg (libwmf-bin) is not installed");
+        QFAIL("wmf2svg (libwmf-bin) is not installed: scripts/setup.sh installs it");
     freshDir();
     savePicture(m_chart, kName, kScreen);
     QProcess run;
