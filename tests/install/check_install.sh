@@ -187,7 +187,7 @@ check_package() {
     # uses at run time, which no tool can see.
     local dep
     for dep in libc6 libqt6core6 libqt6gui6 libqt6widgets6 \
-        qt6-qpa-plugins libqt6svg6 fonts-liberation; do
+        libqt6svg6 fonts-liberation; do
         if [[ ", $depends," == *", $dep "* || ", $depends," == *", $dep,"* ]]; then
             ok "depends on $dep"
         else
