@@ -20,7 +20,7 @@ public:
     using Failure::Failure;
 };
 
-// Arithmetic faults, with the messages the x87 run time used to give.
+// Arithmetic faults: invalid operation, division by zero, overflow on storing a double.
 class FloatingPointError : public Failure
 {
 public:
