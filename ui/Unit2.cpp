@@ -53,11 +53,6 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
     // A dialog border: title, system menu and close button; no minimise, no maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    // The form's font says the family; a .ui file can only give sizes in points, and the
-    // box is laid out for characters 11 pixels high.
-    QFont boxFont = font();
-    boxFont.setPixelSize(11);
-    setFont(boxFont);
     setBackgroundRole(QPalette::Button);
 
     m_picture = transparentPicture(QStringLiteral(":/pictures/about.png"));

@@ -110,7 +110,6 @@ private slots:
     void escapeLeavesItOpen();
     void placement();
     void blocksItsOwner();
-    void textsFitTheirLabels();
     void solveCountSurvivesTheBox();
 };
 
@@ -419,18 +418,6 @@ void TestAboutBox::blocksItsOwner()
     owner.clickButton();
     QCoreApplication::processEvents();
     QCOMPARE(owner.clicks, 1);
-}
-
-void TestAboutBox::textsFitTheirLabels()
-{
-    // The labels keep the form's sizes, so the substitute face must be narrow enough for them.
-    TAboutBox box;
-    for (const char *name : { "ProductName", "Version" }) {
-        auto *label = control<QLabel>(box, name);
-        QVERIFY(label);
-        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), name);
-        QVERIFY2(label->fontMetrics().height() <= label->height() + 1, name);
-    }
 }
 
 // Counts the window's activations, to be sure the box's closing gave it one more.

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionButton>
@@ -124,6 +125,7 @@ private slots:
     void fonts();
     void textsFit_data();
     void textsFit();
+    void labelsShowTheirWholeText();
     void hints();
     void accessibleNames();
 
@@ -391,6 +393,80 @@ void MainWindowTest::textsFit()
     const int textRight = label->x() + metrics.horizontalAdvance(label->text());
     QVERIFY2(textRight <= rightLimit, qPrintable(QString::number(textRight)));
     QVERIFY(metrics.height() <= label->height());
+}
+
+// Where the label's text puts ink when drawn as the label places it but without its clip, in
+// the label's coordinates: whatever lies outside the label is what the label cuts off.
+QRectF inkOfText(const QLabel *label)
+{
+    const qreal dpr = label->devicePixelRatioF();
+    const QRect box = label->contentsRect();
+    const int margin = 2 * box.height() + 20;
+    QImage image((QSizeF(box.width() + 2 * margin, box.height() + 2 * margin) * dpr).toSize(),
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(label->font());
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(margin, margin, box.width(), box.height()),
+                         int(label->alignment()) | Qt::TextDontClip, label->text());
+    }
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] != 0xffffffffu) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+        }
+    }
+    if (right < 0)
+        return {};
+    return QRectF(left / dpr, top / dpr, (right - left + 1) / dpr, (bottom - top + 1) / dpr)
+            .translated(box.left() - margin, box.top() - margin);
+}
+
+void MainWindowTest::labelsShowTheirWholeText()
+{
+    // Both windows as the program makes them: the About box belongs to the main window, whose
+    // style sheet decides how fonts reach the box's controls. Each label keeps its face and
+    // size, and no label may cut off any part of its text, at the screen's pixel ratio.
+    clickButton("BitBtn1"); // the equation line gets its texts
+    AboutBox->show();
+    QVERIFY(QTest::qWaitForWindowExposed(AboutBox));
+    int checked = 0;
+    for (QWidget *window : { static_cast<QWidget *>(Form1), static_cast<QWidget *>(AboutBox) }) {
+        for (QLabel *label : window->findChildren<QLabel *>()) {
+            if (label->window() != window || label->text().isEmpty())
+                continue;
+            ++checked;
+            const QString name = label->objectName();
+            const QFontInfo face(label->font());
+            QVERIFY2(QStringList({ "Liberation Sans", "Liberation Serif" }).contains(face.family()),
+                     qPrintable(name + ": " + face.family()));
+            QCOMPARE(face.pixelSize(), name == "Label9" ? 9 : 11);
+            const QRectF ink = inkOfText(label);
+            QVERIFY2(!ink.isEmpty(), qPrintable(name));
+            QVERIFY2(QRectF(label->rect()).contains(ink),
+                     qPrintable(QString("%1: ink %2,%3 %4x%5 outside %6x%7")
+                                        .arg(name)
+                                        .arg(ink.x())
+                                        .arg(ink.y())
+                                        .arg(ink.width())
+                                        .arg(ink.height())
+                                        .arg(label->width())
+                                        .arg(label->height())));
+        }
+    }
+    // Every captioned label of the main window (both direction texts, one of them shown), the
+    // three equation texts, and the box's name and version.
+    QCOMPARE(checked, 19);
+    AboutBox->hide();
 }
 
 void MainWindowTest::hints()
