@@ -494,8 +494,8 @@ void MainWindowTest::hints()
         QCOMPARE(widget->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, widget), 500);
     }
 
-    // The help event the application sends once the mouse has rested: shown for Label4,
-    // swallowed for the disabled root fields.
+    // The help event the application sends once the mouse has rested: shown for the buttons
+    // and Label4, swallowed for the disabled root fields.
     const auto ask = [](QWidget *widget) {
         QToolTip::hideText();
         QTRY_VERIFY(!QToolTip::isVisible());
@@ -504,9 +504,22 @@ void MainWindowTest::hints()
         QApplication::sendEvent(widget, &event);
         QApplication::processEvents();
     };
-    ask(control<QWidget>("Label4"));
-    QVERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), expected.value("Label4"));
+    // Each shown hint in the system's hint font, not in the font of the control it is about.
+    const QFont hintFont = QToolTip::font();
+    for (const char *name : { "BitBtn1", "BitBtn3", "BitBtn2", "BitBtn4", "Label4" }) {
+        ask(control<QWidget>(name));
+        QVERIFY2(QToolTip::isVisible(), name);
+        QCOMPARE(QToolTip::text(), expected.value(name));
+        QWidget *tip = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->inherits("QTipLabel") && window->isVisible())
+                tip = window;
+        }
+        QVERIFY2(tip, name);
+        QCOMPARE(tip->font().family(), hintFont.family());
+        QCOMPARE(QFontInfo(tip->font()).pixelSize(), QFontInfo(hintFont).pixelSize());
+        QCOMPARE(tip->font().bold(), hintFont.bold());
+    }
     for (const char *name : { "Edit4", "Edit5" }) {
         ask(control<QWidget>(name));
         QVERIFY2(!QToolTip::isVisible(), name);
