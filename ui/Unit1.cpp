@@ -4,6 +4,7 @@
 
 #include "Unit2.h"
 #include "command_guard.h"
+#include "disabled_text.h"
 #include "locale_separator.h"
 #include "picture_export.h"
 #include "solving_pass.h"
@@ -130,6 +131,8 @@ TForm1::TForm1(QWidget *parent)
             label->adjustSize();
     }
 
+    makeResultsReadable();
+
     auto *hintFilter = new DisabledHintFilter(this);
     ui->Edit4->installEventFilter(hintFilter);
     ui->Edit5->installEventFilter(hintFilter);
@@ -196,6 +199,18 @@ bool TForm1::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate)
         activateOnce();
     return QWidget::event(event);
+}
+
+void TForm1::makeResultsReadable()
+{
+    // The style's grey for disabled text is too faint to read on a disabled field's background.
+    QPalette readable = palette();
+    readable.setColor(QPalette::Disabled, QPalette::Text, vizozeda::readableDisabledText(readable));
+    for (QLineEdit *field : { ui->Edit4, ui->Edit5, ui->Edit6 }) {
+        // Polishing under the form's style sheet sets the field's palette afresh: polish first.
+        field->ensurePolished();
+        field->setPalette(readable);
+    }
 }
 
 void TForm1::changeEvent(QEvent *event)

@@ -33,6 +33,7 @@ private:
     class Controls;
 
     void activateOnce();
+    void makeResultsReadable();
 
     std::unique_ptr<Ui::TForm1> ui;
     std::unique_ptr<Controls> m_controls;

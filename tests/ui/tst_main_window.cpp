@@ -4,6 +4,7 @@
 #include "Unit2.h"
 #include "chart_widget.h"
 #include "command_guard.h"
+#include "disabled_text.h"
 #include "error_report.h"
 #include "float_environment.h"
 #include "number_format.h"
@@ -128,6 +129,11 @@ private slots:
     void labelsShowTheirWholeText();
     void hints();
     void accessibleNames();
+    void contrastRatios_data();
+    void contrastRatios();
+    void readableDisabledText_data();
+    void readableDisabledText();
+    void resultsReadable();
 
     void workedExample();
     void failures_data();
@@ -549,6 +555,116 @@ void MainWindowTest::accessibleNames()
     QVERIFY(first.startsWith("Нули функции"));
     QVERIFY(second.startsWith("Нули функции"));
     QVERIFY(first != second);
+}
+
+void MainWindowTest::contrastRatios_data()
+{
+    QTest::addColumn<QColor>("a");
+    QTest::addColumn<QColor>("b");
+    QTest::addColumn<double>("ratio");
+    // Reference values: the extremes, the lightest grey on white that passes 4.5:1 and the
+    // next one that does not, and the faint grey the results were once drawn in.
+    QTest::newRow("black on white") << QColor("#000000") << QColor("#ffffff") << 21.0;
+    QTest::newRow("white on black") << QColor("#ffffff") << QColor("#000000") << 21.0;
+    QTest::newRow("equal") << QColor("#808080") << QColor("#808080") << 1.0;
+    QTest::newRow("#767676 on white") << QColor("#767676") << QColor("#ffffff") << 4.54;
+    QTest::newRow("#777777 on white") << QColor("#777777") << QColor("#ffffff") << 4.48;
+    QTest::newRow("faint grey") << QColor("#bfbfbf") << QColor("#efefef") << 1.60;
+    QTest::newRow("pure green on black") << QColor("#00ff00") << QColor("#000000") << 15.3;
+}
+
+void MainWindowTest::contrastRatios()
+{
+    QFETCH(QColor, a);
+    QFETCH(QColor, b);
+    QFETCH(double, ratio);
+    QVERIFY2(qAbs(vizozeda::contrastRatio(a, b) - ratio) < 0.005,
+             qPrintable(QString::number(vizozeda::contrastRatio(a, b))));
+}
+
+void MainWindowTest::readableDisabledText_data()
+{
+    QTest::addColumn<QColor>("disabledText");
+    QTest::addColumn<QColor>("activeText");
+    QTest::addColumn<QColor>("disabledBase");
+    QTest::addColumn<QColor>("expected"); // invalid: the least change that reaches 4.5:1
+
+    QTest::newRow("faint grey on light grey")
+            << QColor("#bebebe") << QColor("#000000") << QColor("#efefef") << QColor();
+    QTest::newRow("dark theme") << QColor("#505050") << QColor("#eeeeee") << QColor("#2a2a2a")
+                                << QColor();
+    QTest::newRow("coloured") << QColor("#a0a0ff") << QColor("#000040") << QColor("#ffffff")
+                              << QColor();
+    QTest::newRow("readable already")
+            << QColor("#404040") << QColor("#000000") << QColor("#efefef") << QColor("#404040");
+    QTest::newRow("no text colour stands out")
+            << QColor("#eeeeee") << QColor("#e0e0e0") << QColor("#efefef") << QColor("#e0e0e0");
+}
+
+void MainWindowTest::readableDisabledText()
+{
+    QFETCH(QColor, disabledText);
+    QFETCH(QColor, activeText);
+    QFETCH(QColor, disabledBase);
+    QFETCH(QColor, expected);
+
+    QPalette palette;
+    palette.setColor(QPalette::Disabled, QPalette::Text, disabledText);
+    palette.setColor(QPalette::Active, QPalette::Text, activeText);
+    palette.setColor(QPalette::Disabled, QPalette::Base, disabledBase);
+    const QColor found = vizozeda::readableDisabledText(palette);
+    if (expected.isValid()) {
+        QCOMPARE(found.name(), expected.name());
+        return;
+    }
+    QVERIFY2(vizozeda::contrastRatio(found, disabledBase) >= 4.5, qPrintable(found.name()));
+    // Still the disabled colour's grey, not the text colour: one level back towards it fails.
+    const auto back = [&](int f, int d) { return f + (d > f) - (d < f); };
+    const QColor lighter(back(found.red(), disabledText.red()),
+                         back(found.green(), disabledText.green()),
+                         back(found.blue(), disabledText.blue()));
+    QVERIFY2(vizozeda::contrastRatio(lighter, disabledBase) < 4.5, qPrintable(found.name()));
+    QVERIFY(found != activeText);
+}
+
+void MainWindowTest::resultsReadable()
+{
+    // The results stay disabled; their text must still read at 4.5:1 against the field's
+    // background, as the field really paints them.
+    clickButton("BitBtn1");
+    for (const char *name : { "Edit4", "Edit5", "Edit6" }) {
+        QLineEdit *field = control<QLineEdit>(name);
+        QVERIFY2(!field->isEnabled(), name);
+        const QColor text = field->palette().color(QPalette::Disabled, QPalette::Text);
+        const QColor base = field->palette().color(QPalette::Disabled, QPalette::Base);
+        QVERIFY2(vizozeda::contrastRatio(text, base) >= 4.5,
+                 qPrintable(QString("%1: %2 on %3").arg(name, text.name(), base.name())));
+
+        // The pixels: the background is that base, the text's strongest ink that colour.
+        const QImage shot = field->grab().toImage();
+        QMap<QRgb, int> count;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                ++count[shot.pixel(x, y)];
+        QRgb background = 0;
+        for (auto it = count.begin(); it != count.end(); ++it)
+            if (it.value() > count.value(background))
+                background = it.key();
+        QCOMPARE(QColor(background).name(), base.name());
+        double strongest = 1;
+        QColor ink;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const double r = vizozeda::contrastRatio(shot.pixelColor(x, y), base);
+                if (r > strongest) {
+                    strongest = r;
+                    ink = shot.pixelColor(x, y);
+                }
+            }
+        QVERIFY2(qAbs(ink.red() - text.red()) <= 16 && qAbs(ink.green() - text.green()) <= 16
+                         && qAbs(ink.blue() - text.blue()) <= 16,
+                 qPrintable(QString("%1: ink %2, palette %3").arg(name, ink.name(), text.name())));
+    }
 }
 
 void MainWindowTest::workedExample()
