@@ -135,6 +135,10 @@ private slots:
     void readableDisabledText();
     void resultsReadable();
 
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void enterInAFieldDoesNothing();
+
     void workedExample();
     void failures_data();
     void failures();
@@ -664,6 +668,72 @@ void MainWindowTest::resultsReadable()
         QVERIFY2(qAbs(ink.red() - text.red()) <= 16 && qAbs(ink.green() - text.green()) <= 16
                          && qAbs(ink.blue() - text.blue()) <= 16,
                  qPrintable(QString("%1: ink %2, palette %3").arg(name, ink.name(), text.name())));
+    }
+}
+
+void MainWindowTest::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("keypad");
+    for (const char *button : { "BitBtn1", "BitBtn3", "BitBtn2", "BitBtn4" }) {
+        QTest::addRow("%s Enter", button) << button << int(Qt::Key_Return) << false;
+        QTest::addRow("%s keypad Enter", button) << button << int(Qt::Key_Enter) << true;
+    }
+}
+
+void MainWindowTest::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(bool, keypad);
+
+    QTemporaryDir dir; // Save chart writes into the current directory
+    QVERIFY(QDir::setCurrent(dir.path()));
+    ModalCloser closer;
+    QPushButton *target = control<QPushButton>(qPrintable(button));
+    target->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    QMap<QString, int> clicks;
+    for (QPushButton *b : Form1->findChildren<QPushButton *>())
+        connect(b, &QPushButton::clicked, b, [&clicks, b] { ++clicks[b->objectName()]; });
+    QTest::keyClick(Form1->windowHandle(), Qt::Key(key),
+                    keypad ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(clicks, (QMap<QString, int> { { button, 1 } }));
+    QCOMPARE(closer.boxes.size(), 0);
+    if (button == "BitBtn1")
+        QCOMPARE(fieldText("Edit4"), QString("1; 0"));
+    else if (button == "BitBtn3")
+        QVERIFY(QFileInfo(dir.filePath("Grafic0.wmf")).isFile());
+    else if (button == "BitBtn2")
+        QCOMPARE(closer.aboutBoxes, 1);
+    else
+        QVERIFY(!Form1->isVisible());
+}
+
+void MainWindowTest::enterInAFieldDoesNothing()
+{
+    // There is no default button: Enter in a field is inert, whichever button was last used.
+    ModalCloser closer;
+    clickButton("BitBtn1");
+    QMap<QString, int> clicks;
+    for (QPushButton *b : Form1->findChildren<QPushButton *>())
+        connect(b, &QPushButton::clicked, b, [&clicks, b] { ++clicks[b->objectName()]; });
+    for (const char *name : { "Edit1", "Edit2", "Edit3", "Edit7", "Edit8" }) {
+        QLineEdit *field = control<QLineEdit>(name);
+        field->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QTest::keyClick(Form1->windowHandle(), Qt::Key_Return);
+        QTest::keyClick(Form1->windowHandle(), Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(QApplication::focusWidget(), field);
+    }
+    QVERIFY(clicks.isEmpty());
+    QCOMPARE(vizozeda::SolveCount, 1);
+    QCOMPARE(closer.boxes.size(), 0);
+    QCOMPARE(closer.aboutBoxes, 0);
+    for (QPushButton *b : Form1->findChildren<QPushButton *>()) {
+        if (b->window() == Form1)
+            QVERIFY2(!b->isDefault(), qPrintable(b->objectName()));
     }
 }
 
