@@ -140,6 +140,7 @@ private slots:
     void enterInAFieldDoesNothing();
 
     void workedExample();
+    void longTextsKeptWhole();
     void failures_data();
     void failures();
     void saveFailure();
@@ -775,6 +776,30 @@ void MainWindowTest::workedExample()
     QCOMPARE(fieldText("Edit6"), QString("-1 ; 4"));
     QCOMPARE(fieldText("Edit4"), QString("1; 0"));
     QCOMPARE(vizozeda::SolveCount, 2);
+}
+
+void MainWindowTest::longTextsKeptWhole()
+{
+    // Past an edit's usual 32,767-character limit: every character stays and counts.
+    const QString longOne = QString(99999, '0') + '1';
+    for (QLineEdit *field : Form1->findChildren<QLineEdit *>()) {
+        const QString before = field->text();
+        field->setText(longOne);
+        QCOMPARE(field->text().size(), longOne.size());
+        field->setText(before);
+    }
+    QLineEdit *c = control<QLineEdit>("Edit3");
+    c->clear();
+    c->insert(longOne); // as pasted
+    QCOMPARE(c->text(), longOne);
+    ModalCloser closer;
+    clickButton("BitBtn1");
+    const QStringList withLong { fieldText("Edit4"), fieldText("Edit5"), labelText("Label13") };
+    c->setText("1");
+    clickButton("BitBtn1");
+    QCOMPARE(closer.boxes.size(), 0);
+    QCOMPARE(withLong, QStringList({ fieldText("Edit4"), fieldText("Edit5"), labelText("Label13") }));
+    QCOMPARE(labelText("Label13"), QString("+1"));
 }
 
 void MainWindowTest::failures_data()
