@@ -106,18 +106,19 @@ ChartLayout ChartLayout::compute(const QRect &target, const std::optional<AxisRa
     const int plotLeft = l.yTitle.right() + 1 + kGap + labelWidth + kGap + kTickLength;
 
     int rightMargin = 4 * kGap;
-    double xSpacing = 40;
     if (l.hasScales) {
         const int ends = std::max(
                 labelMetrics.horizontalAdvance(QString::fromStdString(numberText(r.x.lo))),
                 labelMetrics.horizontalAdvance(QString::fromStdString(numberText(r.x.hi))));
         rightMargin = std::max(rightMargin, ends / 2 + kGap);
-        xSpacing = ends + kXLabelGap;
     }
     const int plotRight = l.interior.right() - rightMargin;
     l.plot = QRect(QPoint(plotLeft, plotTop), QPoint(plotRight, plotBottom));
 
     if (l.hasScales) {
+        // The least spacing is that of one-digit labels. The range's ends are no guide: after a
+        // zoom or scroll they carry up to 15 digits, while the ticks sit on round values.
+        const double xSpacing = labelMetrics.horizontalAdvance(QLatin1Char('0')) + kXLabelGap;
         l.xDiv = ScaleEngine::divide(r.x, plotRight - plotLeft, xSpacing,
                                      [&labelMetrics](const std::vector<long double> &ticks) {
                                          int widest = 0;
@@ -130,6 +131,17 @@ ChartLayout ChartLayout::compute(const QRect &target, const std::optional<AxisRa
     }
     l.mapper = PixelMapper(ScaleMap(r.x.lo, r.x.hi, plotLeft, plotRight),
                            ScaleMap(r.y.lo, r.y.hi, plotBottom, plotTop));
+    for (qsizetype i = 0; i < l.xLabels.size(); ++i) {
+        const int x = l.mapper.pixelX(double(l.xDiv.ticks[std::size_t(i)]));
+        const int width = labelMetrics.horizontalAdvance(l.xLabels[i]);
+        l.xLabelBoxes << QRect(x - width / 2, plotBottom + 1 + kTickLength + 1, width, labelHeight);
+    }
+    for (qsizetype i = 0; i < l.yLabels.size(); ++i) {
+        const int y = l.mapper.pixelY(double(l.yDiv.ticks[std::size_t(i)]));
+        const int width = labelMetrics.horizontalAdvance(l.yLabels[i]);
+        l.yLabelBoxes << QRect(plotLeft - kTickLength - kGap - width, y - labelHeight / 2, width,
+                               labelHeight);
+    }
     return l;
 }
 

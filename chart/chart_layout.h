@@ -5,6 +5,7 @@
 #include "scale_map.h"
 
 #include <QColor>
+#include <QList>
 #include <QFont>
 #include <QRect>
 #include <QString>
@@ -62,6 +63,10 @@ struct ChartLayout
     ScaleDiv yDiv;
     QStringList xLabels;
     QStringList yLabels;
+    // Where each label goes: centred under its tick, or left of it and centred on it. A box that
+    // leaves the client area is not drawn.
+    QList<QRect> xLabelBoxes;
+    QList<QRect> yLabelBoxes;
     PixelMapper mapper;
 
     // ranges: the axes' ranges, absent when nothing is to be scaled.

@@ -1,6 +1,5 @@
 #include "chart_renderer.h"
 
-#include <QFontMetrics>
 #include <QLine>
 #include <QPainter>
 #include <algorithm>
@@ -311,21 +310,12 @@ void drawAxes(QPainter &painter, const ChartLayout &l)
 
     painter.setFont(labelFont());
     painter.setPen(kLabelColor);
-    const QFontMetrics metrics(labelFont());
-    const int height = metrics.height();
-    for (qsizetype i = 0; i < l.xLabels.size(); ++i) {
-        const int x = l.mapper.pixelX(double(l.xDiv.ticks[std::size_t(i)]));
-        const int width = metrics.horizontalAdvance(l.xLabels[i]);
-        const QRect box(x - width / 2, p.bottom() + 1 + kTickLength + 1, width, height);
-        if (l.client.contains(box))
-            painter.drawText(box, Qt::AlignCenter | Qt::TextDontClip, l.xLabels[i]);
-    }
-    for (qsizetype i = 0; i < l.yLabels.size(); ++i) {
-        const int y = l.mapper.pixelY(double(l.yDiv.ticks[std::size_t(i)]));
-        const int width = metrics.horizontalAdvance(l.yLabels[i]);
-        const QRect box(p.left() - kTickLength - 3 - width, y - height / 2, width, height);
-        if (l.client.contains(box))
-            painter.drawText(box, Qt::AlignCenter | Qt::TextDontClip, l.yLabels[i]);
+    for (const auto &[boxes, labels] :
+         { std::pair(&l.xLabelBoxes, &l.xLabels), std::pair(&l.yLabelBoxes, &l.yLabels) }) {
+        for (qsizetype i = 0; i < labels->size(); ++i) {
+            if (l.client.contains(boxes->at(i)))
+                painter.drawText(boxes->at(i), Qt::AlignCenter | Qt::TextDontClip, labels->at(i));
+        }
     }
 }
 

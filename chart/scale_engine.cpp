@@ -8,6 +8,10 @@ namespace vizozeda {
 
 namespace {
 
+// The relative error the step arithmetic may carry: a step within it of what is asked for
+// meets the demand.
+constexpr long double kRounding = 1e-12L;
+
 // A step m * 10^e with m one of 1, 2, 5.
 struct Step
 {
@@ -29,9 +33,17 @@ Step stepAtLeast(long double rough)
     Step s { 1, static_cast<int>(std::floor(std::log10(rough))) };
     // log10 may land one decade off near powers of ten; start below and walk up.
     s.exponent -= 1;
-    while (s.value() < rough * (1 - 1e-12L))
+    while (s.value() < rough * (1 - kRounding))
         s = s.next();
     return s;
+}
+
+// How far, in steps, a multiple of the step may fall outside the range and still be taken as
+// the end: what rounding the end to a double and dividing can do to a quotient of this size.
+// Steps are never smaller than 1e-13 of the ends, so this stays below a hundredth of a step.
+long double endTolerance(long double quotient)
+{
+    return std::fabs(quotient) * 1e-15L;
 }
 
 long double clampFinite(long double v)
@@ -64,16 +76,17 @@ ScaleDiv ScaleEngine::divide(AxisRange range, double pixelLength, double minSpac
     Step step = stepAtLeast(leastStep);
     for (int attempt = 0; attempt < 64; ++attempt, step = step.next()) {
         const long double value = step.value();
-        const long double first = std::ceil(range.lo / value);
-        const long double last = std::floor(range.hi / value);
+        // A multiple that misses an end by rounding alone still belongs on it: an axis from 0.3
+        // to 0.7 has both ends as ticks, though neither is a multiple of 0.1 in binary.
+        const long double first = std::ceil(range.lo / value - endTolerance(range.lo / value));
+        const long double last = std::floor(range.hi / value + endTolerance(range.hi / value));
         std::vector<long double> ticks;
-        for (long double k = first; k <= last; k += 1) {
-            const long double t = k * value;
-            if (t >= range.lo && t <= range.hi)
-                ticks.push_back(t);
-        }
+        for (long double k = first; k <= last; k += 1)
+            ticks.push_back(std::clamp(k * value, range.lo, range.hi));
+        // With the same allowance for rounding as the least step, so a step that meets the
+        // spacing exactly is not refused for the last bits of an inexact decimal.
         const long double distance = value * pixelLength / span;
-        if (ticks.size() > 1 && distance < spacing(ticks))
+        if (ticks.size() > 1 && distance < spacing(ticks) * (1 - kRounding))
             continue;
         div.step = value;
         div.ticks = std::move(ticks);

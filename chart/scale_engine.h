@@ -28,9 +28,10 @@ public:
     static AxisRange autoRange(double min, double max);
 
     // Ticks at the multiples of the smallest 1-2-5 step whose neighbouring ticks lie at least
-    // spacing(ticks) pixels apart on an axis pixelLength pixels long. minSpacing is the least
-    // distance any division needs; it bounds the number of ticks tried. Steps stay large
-    // enough for labels of 15 significant digits to differ from each other.
+    // spacing(ticks) pixels apart on an axis pixelLength pixels long; a multiple that misses
+    // an end only by rounding is that end. minSpacing is the least distance any division
+    // needs (that of the narrowest labels); it bounds the number of ticks tried. Steps stay
+    // large enough for labels of 15 significant digits to differ from each other.
     using Spacing = std::function<double(const std::vector<long double> &ticks)>;
     static ScaleDiv divide(AxisRange range, double pixelLength, double minSpacing,
                            const Spacing &spacing);
