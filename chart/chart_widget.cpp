@@ -5,9 +5,21 @@
 #include "chart_wheel.h"
 #include "chart_zoomer.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 
 using namespace vizozeda;
+
+namespace {
+
+QAccessibleInterface *chartAccessible(const QString &key, QObject *object)
+{
+    if (key == QLatin1String("ChartWidget") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Chart);
+    return nullptr;
+}
+
+} // namespace
 
 struct ChartWidget::PrivateData
 {
@@ -25,6 +37,11 @@ ChartWidget::ChartWidget(QWidget *parent)
     installEventFilter(new ChartZoomer(this));
     installEventFilter(new ChartPanner(this));
     installEventFilter(new ChartWheel(this));
+    static const bool accessible = [] {
+        QAccessible::installFactory(chartAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessible);
 }
 
 ChartWidget::~ChartWidget() = default;
@@ -80,6 +97,7 @@ void ChartWidget::setFixedRanges(const AxisRanges &ranges)
 {
     m_data->fixed = ranges;
     update();
+    emit viewChanged();
 }
 
 void ChartWidget::zoomTo(const AxisRanges &target)
@@ -97,12 +115,14 @@ void ChartWidget::zoomTo(const AxisRanges &target)
     }
     m_data->fixed = target;
     repaint();
+    emit viewChanged();
 }
 
 void ChartWidget::undoZoom()
 {
     m_data->fixed.reset();
     update();
+    emit viewChanged();
 }
 
 void ChartWidget::renderClientArea(QPainter &painter, const QRect &target) const

@@ -1,5 +1,6 @@
 #pragma once
-// Chart1: a line chart of one series (Series1) with automatic axes, zoom and scroll.
+// Chart1: a line chart of one series (Series1) with automatic axes, zoom and scroll. Screen
+// readers meet it as a chart; its name and description are the window's to give.
 
 #include "chart_layout.h"
 #include "parabola_points.h"
@@ -45,6 +46,10 @@ public:
     void setFixedRanges(const vizozeda::AxisRanges &ranges);
     void zoomTo(const vizozeda::AxisRanges &ranges); // animated, repainting each step at once
     void undoZoom();
+
+signals:
+    // A zoom, a scroll or an undo changed the axes' ranges.
+    void viewChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -3,12 +3,14 @@
 #include "ui_Unit1.h"
 
 #include "Unit2.h"
+#include "accessibility.h"
 #include "command_guard.h"
 #include "disabled_text.h"
 #include "locale_separator.h"
 #include "picture_export.h"
 #include "solving_pass.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -120,7 +122,9 @@ TForm1::TForm1(QWidget *parent)
       ui(std::make_unique<Ui::TForm1>()),
       m_controls(std::make_unique<Controls>(*ui))
 {
+    vizozeda::installFormAccessibility();
     ui->setupUi(this);
+    m_announcer = std::make_unique<vizozeda::Announcer>(*this);
     // Fixed border with a system menu, minimise and close, no maximise; the close button has
     // to be asked for once the hints are given one by one.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -146,6 +150,8 @@ TForm1::TForm1(QWidget *parent)
     connectCommand(ui->BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
     connectCommand(ui->BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
     connectCommand(ui->BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
+    connect(ui->Chart1, &ChartWidget::viewChanged, this, &TForm1::describeResults);
+    describeResults();
 
     // Centred by its client area, the part of known size: the frame is the window manager's.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -157,7 +163,14 @@ TForm1::~TForm1() = default;
 
 void TForm1::BitBtn1Click()
 {
-    vizozeda::solvingPass(*m_controls);
+    try {
+        vizozeda::solvingPass(*m_controls);
+    } catch (...) {
+        describeResults(); // the error report speaks for itself
+        throw;
+    }
+    describeResults();
+    m_announcer->announce(outcome());
 }
 
 void TForm1::BitBtn3Click()
@@ -199,6 +212,77 @@ bool TForm1::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate)
         activateOnce();
     return QWidget::event(event);
+}
+
+namespace {
+
+// "точка" in the form a count of n takes: 1 точка, 2 точки, 5 точек, 11 точек, 21 точка.
+QString pointsText(std::uint64_t n)
+{
+    const std::uint64_t lastTwo = n % 100, last = n % 10;
+    const char *word = "точек";
+    if (last == 1 && lastTwo != 11)
+        word = "точка";
+    else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        word = "точки";
+    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(word);
+}
+
+QString lowerFirst(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toLower();
+    return text;
+}
+
+} // namespace
+
+void TForm1::describeResults()
+{
+    const vizozeda::SeriesChain &series = ui->Chart1->Series1();
+    QString description;
+    if (series.size() == 0) {
+        description = QStringLiteral("Точек нет");
+    } else {
+        // The points lie at consecutive integers, in order.
+        const auto first = qint64(series.x(0));
+        const auto last = qint64(series.x(series.size() - 1));
+        description = pointsText(series.size())
+                + (first == last ? QStringLiteral(", X = %1").arg(first)
+                                 : QStringLiteral(", X от %1 до %2").arg(first).arg(last))
+                + QStringLiteral(", вершина ") + ui->Edit6->text();
+    }
+    description += ui->Chart1->isZoomed() ? QStringLiteral(", масштаб изменён")
+                                          : QStringLiteral(", масштаб автоматический");
+    if (ui->Chart1->accessibleDescription() != description)
+        ui->Chart1->setAccessibleDescription(description);
+
+    // The equation line's parts changed under the one text that stands for them.
+    QAccessibleEvent changed(ui->Label5, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+QString TForm1::outcome() const
+{
+    // A pass over an empty range shows no direction and sets no result: the chart says it.
+    const QLabel *direction = !ui->StaticText1->isHidden() ? ui->StaticText1
+            : !ui->StaticText2->isHidden()                 ? ui->StaticText2
+                                                           : nullptr;
+    if (!direction)
+        return ui->Chart1->accessibleName() + QStringLiteral(": ")
+                + lowerFirst(ui->Chart1->accessibleDescription()) + QLatin1Char('.');
+    QStringList parts { direction->text(),
+                        lowerFirst(ui->Label14->text()) + QLatin1Char(' ') + ui->Edit6->text() };
+    const QString first = ui->Edit4->text(), second = ui->Edit5->text();
+    if (first == second) // "Нулей нет!" in both
+        parts << lowerFirst(first);
+    else
+        parts << lowerFirst(ui->Label4->text()) + QLatin1Char(' ') + first
+                        + (second.isEmpty() ? QString() : QStringLiteral(" и ") + second);
+    QString sentence = parts.join(QStringLiteral(", "));
+    if (!sentence.endsWith(QLatin1Char('!')))
+        sentence += QLatin1Char('.');
+    return sentence;
 }
 
 void TForm1::makeResultsReadable()

@@ -9,6 +9,10 @@ namespace Ui {
 class TForm1;
 }
 
+namespace vizozeda {
+class Announcer;
+}
+
 class TForm1 : public QWidget
 {
     Q_OBJECT
@@ -34,9 +38,15 @@ private:
 
     void activateOnce();
     void makeResultsReadable();
+    // What a screen reader learns of the chart and the equation line, after every pass however
+    // it ends and after every change of view.
+    void describeResults();
+    // The outcome of a pass that ended normally, in one sentence of the window's own texts.
+    QString outcome() const;
 
     std::unique_ptr<Ui::TForm1> ui;
     std::unique_ptr<Controls> m_controls;
+    std::unique_ptr<vizozeda::Announcer> m_announcer;
     bool m_activated = false;
 };
 

@@ -12,6 +12,7 @@
 #include "solving_pass.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -129,6 +130,11 @@ private slots:
     void labelsShowTheirWholeText();
     void hints();
     void accessibleNames();
+    void accessibleTree();
+    void chartDescription_data();
+    void chartDescription();
+    void outcomeAnnounced_data();
+    void outcomeAnnounced();
     void contrastRatios_data();
     void contrastRatios();
     void readableDisabledText_data();
@@ -560,6 +566,169 @@ void MainWindowTest::accessibleNames()
     QVERIFY(first.startsWith("Нули функции"));
     QVERIFY(second.startsWith("Нули функции"));
     QVERIFY(first != second);
+}
+
+namespace {
+
+QAccessibleInterface *accessible(QObject *object)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+    if (!iface)
+        qFatal("no accessible interface for %s", qPrintable(object->objectName()));
+    return iface;
+}
+
+} // namespace
+
+void MainWindowTest::accessibleTree()
+{
+    clickButton("BitBtn1");
+    QAccessibleInterface *form = accessible(Form1);
+    QCOMPARE(form->role(), QAccessible::Window);
+    QCOMPARE(form->text(QAccessible::Name), QString("Квадратные уравнения с графиком"));
+
+    // The controls a reader needs, the bevels and the equation line's fragments left out.
+    QStringList children;
+    for (int i = 0; i < form->childCount(); ++i) {
+        QAccessibleInterface *child = form->child(i);
+        QVERIFY(child);
+        QCOMPARE(form->indexOfChild(child), i);
+        QCOMPARE(child->parent()->object(), Form1);
+        children << child->object()->objectName();
+    }
+    for (int i = 1; i <= 17; ++i)
+        QVERIFY2(!children.contains(QString("Bevel%1").arg(i)), qPrintable(children.join(' ')));
+    for (const char *part : { "Label10", "Label9", "Label12", "Label11", "Label13" })
+        QVERIFY2(!children.contains(part), part);
+    for (const char *kept : { "Chart1", "BitBtn1", "BitBtn3", "BitBtn2", "BitBtn4", "Edit1", "Edit2",
+                              "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "StaticText1",
+                              "StaticText2", "Label1", "Label4", "Label5", "Label6", "Label14" })
+        QVERIFY2(children.contains(kept), kept);
+
+    // The equation line is one text, with the exponent as "²", where the line lies.
+    QAccessibleInterface *line = accessible(control<QLabel>("Label5"));
+    QCOMPARE(line->role(), QAccessible::StaticText);
+    QCOMPARE(line->text(QAccessible::Name), QString("-1X\u00B2-2X+3"));
+    QRect whole;
+    for (const char *part : { "Label5", "Label10", "Label9", "Label12", "Label11", "Label13" }) {
+        const QLabel *label = control<QLabel>(part);
+        whole |= QRect(label->mapToGlobal(QPoint(0, 0)), label->size());
+    }
+    QCOMPARE(line->rect(), whole);
+
+    QAccessibleInterface *chart = accessible(control<ChartWidget>("Chart1"));
+    QCOMPARE(chart->role(), QAccessible::Chart);
+    QCOMPARE(chart->text(QAccessible::Name), QString("График"));
+
+    // The About box's picture has a name; its labels read as they show.
+    QAccessibleInterface *picture = accessible(AboutBox->findChild<QLabel *>("ProgramIcon"));
+    QVERIFY(!picture->text(QAccessible::Name).isEmpty());
+}
+
+void MainWindowTest::chartDescription_data()
+{
+    QTest::addColumn<QString>("minX");
+    QTest::addColumn<QString>("maxX");
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("description");
+    const QString vertex = ", вершина -1 ; 4, масштаб автоматический";
+    QTest::newRow("start-up texts") << "-4" << "2" << "-1" << "7 точек, X от -4 до 2" + vertex;
+    QTest::newRow("one point") << "5" << "5" << "-1" << "1 точка, X = 5" + vertex;
+    QTest::newRow("two") << "0" << "1" << "-1" << "2 точки, X от 0 до 1" + vertex;
+    QTest::newRow("four") << "0" << "3" << "-1" << "4 точки, X от 0 до 3" + vertex;
+    QTest::newRow("eleven") << "0" << "10" << "-1" << "11 точек, X от 0 до 10" + vertex;
+    QTest::newRow("twelve") << "0" << "11" << "-1" << "12 точек, X от 0 до 11" + vertex;
+    QTest::newRow("twenty-one") << "-10" << "10" << "-1" << "21 точка, X от -10 до 10" + vertex;
+    QTest::newRow("twenty-two") << "-10" << "11" << "-1" << "22 точки, X от -10 до 11" + vertex;
+    QTest::newRow("one hundred and eleven")
+            << "0" << "110" << "-1" << "111 точек, X от 0 до 110" + vertex;
+    QTest::newRow("empty range") << "3" << "2" << "-1" << "Точек нет, масштаб автоматический";
+    QTest::newRow("failed pass") << "-4" << "2" << "abc" << "Точек нет, масштаб автоматический";
+}
+
+void MainWindowTest::chartDescription()
+{
+    QFETCH(QString, minX);
+    QFETCH(QString, maxX);
+    QFETCH(QString, a);
+    QFETCH(QString, description);
+
+    ChartWidget *chart = control<ChartWidget>("Chart1");
+    QCOMPARE(chart->accessibleDescription(), QString("Точек нет, масштаб автоматический"));
+    clickButton("BitBtn1"); // a full chart first, so every row must change the text
+    control<QLineEdit>("Edit8")->setText(minX);
+    control<QLineEdit>("Edit7")->setText(maxX);
+    control<QLineEdit>("Edit1")->setText(a);
+    {
+        ModalCloser closer;
+        clickButton("BitBtn1");
+        QCOMPARE(closer.boxes.size(), a == "abc" ? 1 : 0);
+    }
+    QCOMPARE(chart->accessibleDescription(), description);
+
+    // A zoom or scroll changes the view, its undo brings the automatic one back.
+    const QString changed = QString(description).replace("автоматический", "изменён");
+    chart->setFixedRanges({ { -3, 1 }, { -2, 3 } });
+    QCOMPARE(chart->accessibleDescription(), changed);
+    chart->undoZoom();
+    QCOMPARE(chart->accessibleDescription(), description);
+}
+
+void MainWindowTest::outcomeAnnounced_data()
+{
+    QTest::addColumn<QStringList>("texts"); // A, B, C, minimum X, maximum X
+    QTest::addColumn<QString>("announced"); // empty: nothing
+
+    QTest::newRow("two roots")
+            << QStringList { "-1", "-2", "3", "-4", "2" }
+            << "Ветви параболы направлены вниз, вершина параболы -1 ; 4, нули функции 1; 0 и -3; 0.";
+    QTest::newRow("one root")
+            << QStringList { "1", "2", "1", "-4", "2" }
+            << "Ветви параболы направлены вверх, вершина параболы -1 ; 0, нули функции -1; 0.";
+    QTest::newRow("no roots")
+            << QStringList { "1", "0", "1", "-4", "2" }
+            << "Ветви параболы направлены вверх, вершина параболы 0 ; 1, нулей нет!";
+    QTest::newRow("empty range") << QStringList { "1", "0", "1", "3", "2" }
+                                 << "График: точек нет, масштаб автоматический.";
+    QTest::newRow("failure") << QStringList { "abc", "0", "1", "-4", "2" } << QString();
+}
+
+void MainWindowTest::outcomeAnnounced()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QString, announced);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("Announcements are events that only a live accessibility bridge receives; the desktop "
+          "test listens for them.");
+#endif
+    // A notification that a reader speaks when it is shown: one pixel that shows nothing.
+    QWidget *carrier = control<QWidget>("Announcement");
+    QAccessibleInterface *notification = accessible(carrier);
+    QCOMPARE(notification->role(), QAccessible::Notification);
+    QVERIFY(carrier->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QCOMPARE(carrier->focusPolicy(), Qt::NoFocus);
+    QVERIFY(carrier->isHidden());
+
+    const char *fields[] = { "Edit1", "Edit2", "Edit3", "Edit8", "Edit7" };
+    for (int i = 0; i < 5; ++i)
+        control<QLineEdit>(fields[i])->setText(texts[i]);
+    QPushButton *start = control<QPushButton>("BitBtn1");
+    QTRY_COMPARE(QApplication::focusWidget(), start);
+    {
+        ModalCloser closer;
+        QTest::keyClick(Form1->windowHandle(), Qt::Key_Return);
+        QCOMPARE(closer.boxes.size(), announced.isEmpty() ? 1 : 0);
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), start);
+    if (announced.isEmpty()) {
+        QVERIFY(carrier->isHidden());
+        return;
+    }
+    QVERIFY(!carrier->isHidden());
+    QCOMPARE(notification->text(QAccessible::Name), announced);
+    const QImage withCarrier = Form1->grab().toImage();
+    carrier->hide();
+    QCOMPARE(Form1->grab().toImage(), withCarrier);
 }
 
 void MainWindowTest::contrastRatios_data()
