@@ -14,6 +14,8 @@ packages=(
     xvfb xauth xdotool x11-utils imagemagick libwmf-bin
     fonts-urw-base35 # the fonts libwmf draws text with; it renders nothing without them
     locales # localedef and its sources: a comma locale for the solver's locale test
+    # tests: the real window under a window manager, on a private accessibility bus, and Orca
+    openbox dbus-daemon at-spi2-core python3-pyatspi orca
     # installation checks and the Debian package
     desktop-file-utils appstream dpkg-dev file
     # the application icon rendered at the fixed sizes of the icon theme

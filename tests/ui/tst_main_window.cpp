@@ -726,9 +726,10 @@ void MainWindowTest::outcomeAnnounced()
     }
     QVERIFY(!carrier->isHidden());
     QCOMPARE(notification->text(QAccessible::Name), announced);
-    const QImage withCarrier = Form1->grab().toImage();
+    // Compared as colours: the unused byte of 32-bit RGB pixels may differ where nothing paints.
+    const QImage withCarrier = Form1->grab().toImage().convertToFormat(QImage::Format_RGB888);
     carrier->hide();
-    QCOMPARE(Form1->grab().toImage(), withCarrier);
+    QCOMPARE(Form1->grab().toImage().convertToFormat(QImage::Format_RGB888), withCarrier);
 }
 
 void MainWindowTest::contrastRatios_data()

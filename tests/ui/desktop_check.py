@@ -1,0 +1,224 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The main window as a screen reader and a keyboard user meet it, on a real X display with a
+window manager: what the accessibility bus exposes, what Enter does on each kind of control,
+what a reader is told after a pass, and that a zoom is described.
+
+Run by desktop_x11.sh, with the program already started; keys and clicks go through xdotool.
+Usage: desktop_check.py WORKDIR (where the program writes its pictures)
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+TITLE = "Квадратные уравнения с графиком"
+EMPTY_CHART = "Точек нет, масштаб автоматический"
+DEFAULT_CHART = "7 точек, X от -4 до 2, вершина -1 ; 4"
+OUTCOME = ("Ветви параболы направлены вниз, вершина параболы -1 ; 4, "
+           "нули функции 1; 0 и -3; 0.")
+
+announced = []
+
+
+def fail(message):
+    print("desktop_check: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def pump(seconds=0.0):
+    """Lets bus events in for a while."""
+    end = time.time() + seconds
+    context = GLib.MainContext.default()
+    while True:
+        while context.iteration(False):
+            pass
+        if time.time() >= end:
+            return
+        time.sleep(0.02)
+
+
+def wait_for(what, condition, timeout=10.0):
+    end = time.time() + timeout
+    while time.time() < end:
+        pump()
+        try:
+            value = condition()
+        except Exception:  # objects come and go while windows open and close
+            value = None
+        if value:
+            return value
+        time.sleep(0.05)
+    fail("timed out waiting for " + what)
+
+
+def key(*names):
+    subprocess.run(["xdotool", "key", "--delay", "50", *names], check=True)
+    pump(0.3)
+
+
+def on_event(event):
+    if event.type.startswith("object:announcement"):
+        announced.append(str(event.any_data))
+    elif (event.type.startswith("object:state-changed:showing") and event.detail1
+          and event.source.getRole() == pyatspi.ROLE_NOTIFICATION):
+        announced.append(event.source.name)
+
+
+def app_window(name, role):
+    """The program's shown window of that name and role."""
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is None or app.name != "Vizozeda":
+            continue
+        for i in range(app.childCount):
+            w = app.getChildAtIndex(i)
+            if (w is not None and w.name == name and w.getRole() == role
+                    and w.getState().contains(pyatspi.STATE_SHOWING)):
+                return w
+    return None
+
+
+def children(obj):
+    return [obj.getChildAtIndex(i) for i in range(obj.childCount)]
+
+
+def find(parent, role, name=None):
+    for c in children(parent):
+        if c.getRole() == role and (name is None or c.name == name):
+            return c
+    return None
+
+
+def text(obj):
+    return obj.queryText().getText(0, -1)
+
+
+def focused(frame):
+    for c in children(frame):
+        if c.getState().contains(pyatspi.STATE_FOCUSED):
+            return c
+    return None
+
+
+def expect_focus(frame, role, name):
+    c = wait_for("focus on " + name,
+                 lambda: (lambda f: f if f and f.getRole() == role and f.name == name else None)(
+                     focused(frame)))
+    return c
+
+
+def main():
+    workdir = sys.argv[1]
+    pyatspi.Registry.registerEventListener(on_event, "object:state-changed:showing",
+                                           "object:announcement")
+
+    frame = wait_for("the main window as a frame",
+                     lambda: app_window(TITLE, pyatspi.ROLE_FRAME), timeout=20)
+
+    # The tree: controls only, the chart named and described, the equation line one text.
+    kids = children(frame)
+    unnamed = [c.getRoleName() for c in kids
+               if not c.name and c.getRole() != pyatspi.ROLE_NOTIFICATION]
+    if unnamed:
+        fail("unnamed objects in the window: %s" % unnamed)
+    chart = find(frame, pyatspi.ROLE_CHART, "График")
+    if not chart:
+        fail("no chart named График")
+    if chart.description != EMPTY_CHART:
+        fail("chart described as %r before any pass" % chart.description)
+    labels = [c.name for c in kids if c.getRole() == pyatspi.ROLE_LABEL]
+    for fragment in ("X", "2"):
+        if fragment in labels:
+            fail("the equation line still shows its fragment %r: %s" % (fragment, labels))
+    if "X²X" not in labels:
+        fail("no equation line among the labels: %s" % labels)
+
+    start = expect_focus(frame, pyatspi.ROLE_PUSH_BUTTON, "Пуск")
+    root1 = find(frame, pyatspi.ROLE_TEXT, "Нули функции: первый")
+
+    # Enter on the focused Start: the pass runs, the reader is told, the focus stays.
+    key("Return")
+    wait_for("the roots after Enter on Пуск", lambda: text(root1) == "1; 0")
+    wait_for("the chart's new description",
+             lambda: chart.description == DEFAULT_CHART + ", масштаб автоматический")
+    wait_for("the equation line as one text",
+             lambda: find(frame, pyatspi.ROLE_LABEL, "-1X²-2X+3"))
+    wait_for("the outcome told", lambda: announced)
+    pump(0.5)
+    if announced != [OUTCOME]:
+        fail("told %r after one pass" % announced)
+    expect_focus(frame, pyatspi.ROLE_PUSH_BUTTON, "Пуск")
+
+    # Keypad Enter on Save chart: Grafic1.wmf, as one pass has been made.
+    key("Tab")
+    expect_focus(frame, pyatspi.ROLE_PUSH_BUTTON, "Сохранить график")
+    key("KP_Enter")
+    wait_for("Grafic1.wmf", lambda: os.path.exists(os.path.join(workdir, "Grafic1.wmf")))
+
+    # Through the fields to About; keypad Enter opens the box, Enter closes it with OK.
+    for name in ("Коэффициент А", "Коэффициент В", "Коэффициент С", "Максимальное значение X",
+                 "Минимальное значение X"):
+        key("Tab")
+        expect_focus(frame, pyatspi.ROLE_TEXT, name)
+    key("Tab")
+    expect_focus(frame, pyatspi.ROLE_PUSH_BUTTON, "О программе...")
+    key("KP_Enter")
+    box = wait_for("the About box", lambda: app_window("О программе...", pyatspi.ROLE_DIALOG))
+    pictures = []
+
+    def walk(obj):
+        for c in children(obj):
+            if c.getRole() == pyatspi.ROLE_IMAGE:
+                pictures.append(c.name)
+            walk(c)
+    walk(box)
+    if not pictures or not all(pictures):
+        fail("the About box's picture has no name: %r" % pictures)
+    pump(0.5)
+    key("Return")
+    wait_for("the About box to close",
+             lambda: not app_window("О программе...", pyatspi.ROLE_DIALOG))
+    expect_focus(frame, pyatspi.ROLE_PUSH_BUTTON, "О программе...")
+
+    # Enter in a field does nothing: a changed coefficient is not solved.
+    key("Tab", "Tab", "Tab", "Tab")
+    field = expect_focus(frame, pyatspi.ROLE_TEXT, "Коэффициент А")
+    key("ctrl+a")
+    key("1")
+    wait_for("the typed coefficient", lambda: text(field) == "1")
+    told = len(announced)
+    key("Return")
+    key("KP_Enter")
+    pump(1.0)
+    if text(root1) != "1; 0" or len(announced) != told:
+        fail("Enter in a field ran a pass")
+    expect_focus(frame, pyatspi.ROLE_TEXT, "Коэффициент А")
+
+    # A zoom dragged on the chart is described, and so is its undo.
+    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + TITLE + "$"],
+                            check=True, capture_output=True, text=True).stdout.split()[0]
+
+    def drag(x0, y0, x1, y1):
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(x0), str(y0),
+                        "mousedown", "1"], check=True)
+        for i in range(1, 6):
+            subprocess.run(["xdotool", "mousemove", "--window", window,
+                            str(x0 + (x1 - x0) * i // 5), str(y0 + (y1 - y0) * i // 5)],
+                           check=True)
+            time.sleep(0.05)
+        subprocess.run(["xdotool", "mouseup", "1"], check=True)
+        pump(0.5)
+    drag(150, 60, 350, 170)
+    wait_for("the zoom described", lambda: chart.description.endswith(", масштаб изменён"))
+    drag(350, 170, 150, 60)
+    wait_for("the undo described",
+             lambda: chart.description == DEFAULT_CHART + ", масштаб автоматический")
+    print("desktop_check: passed")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The real program on a display of its own with a window manager (so the focus is real) and a
+# private session bus with the accessibility bus on it.
+#   bus:  desktop_check.py drives the window with xdotool and reads it through the bus.
+#   orca: Orca, Debian's screen reader, without sound: Start pressed twice with Enter must be
+#         spoken twice as the outcome of the pass, and nothing else but the key.
+# Usage: desktop_x11.sh bus|orca VIZOZEDA [SCREENSHOT.png]
+set -euo pipefail
+if [ -z "${VIZOZEDA_OWN_BUS:-}" ]; then
+    # No desktop's reader or accessibility settings take part.
+    exec env VIZOZEDA_OWN_BUS=1 dbus-run-session -- "$0" "$@"
+fi
+mode=$1
+program=$(realpath "$2")
+shot=${3:-}
+here=$(cd "$(dirname "$0")" && pwd)
+outcome='Ветви параболы направлены вниз, вершина параболы -1 ; 4, нули функции 1; 0 и -3; 0.'
+
+work=$(mktemp -d)
+XVFB_PID=
+wm_pid=
+app_pid=
+orca_pid=
+cleanup() {
+    for pid in "$app_pid" "$orca_pid" "$wm_pid" "$XVFB_PID"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "desktop_x11 $mode: $*" >&2
+    echo "--- program output:" >&2
+    cat "$work/app.log" >&2 || true
+    if [ -n "$shot" ]; then import -window root "$shot" || true; fi
+    exit 1
+}
+
+# shellcheck source=../xvfb.sh
+. "$here/../xvfb.sh"
+start_xvfb "$work" || exit 1
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+openbox --sm-disable </dev/null >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+# A window mapped before the window manager runs is never managed, so never focused.
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+
+# The program writes its pictures into $work.
+start_program() {
+    (cd "$work" && exec "$program" </dev/null >"$work/app.log" 2>&1) &
+    app_pid=$!
+}
+
+case $mode in
+bus)
+    # Accessibility on, as a reader turns it on.
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    start_program
+    /usr/bin/python3 "$here/desktop_check.py" "$work" || fail "the check failed"
+    ;;
+orca)
+    # Orca writes its debug log through a buffer it never flushes before it is killed; written
+    # to a terminal, the log is line-buffered. script(1) gives it one and copies it to a file.
+    log=$work/orca.log
+    script -qfc "echo \$\$ >'$work/orca.pid'; exec orca -d speech -d braille --debug-file /dev/tty" \
+        "$log" </dev/null >/dev/null 2>&1 &
+    for _ in $(seq 200); do
+        [ -s "$work/orca.pid" ] && grep -q 'Startup complete' "$log" 2>/dev/null && break
+        sleep 0.1
+    done
+    orca_pid=$(cat "$work/orca.pid" 2>/dev/null || true)
+    grep -q 'Startup complete' "$log" || fail "Orca did not start"
+    start_program
+    # Each line: ... SPEECH OUTPUT: 'text'{'established': False}
+    spoken() { grep -a 'SPEECH OUTPUT:' "$log" | sed "s/\r$//; s/^.*SPEECH OUTPUT: '//; s/' *{'established.*$//"; }
+    wait_spoken() { # count text
+        for _ in $(seq 150); do
+            [ "$(spoken | grep -cxF -- "$2")" -ge "$1" ] && return 0
+            sleep 0.1
+        done
+        spoken >&2
+        fail "Orca did not say '$2' $1 time(s)"
+    }
+    wait_spoken 1 'Пуск push button.'
+    before=$(spoken | wc -l)
+    xdotool key Return
+    wait_spoken 1 "notification $outcome"
+    xdotool key Return
+    wait_spoken 2 "notification $outcome"
+    sleep 1
+    after=$(spoken | tail -n +"$((before + 1))")
+    expected=$(printf '%s\n' 'return ' "notification $outcome" 'return ' "notification $outcome")
+    [ "$after" = "$expected" ] || { printf '%s\n' "$after" >&2; fail "Orca said more than the outcome"; }
+    ;;
+*)
+    fail "unknown mode"
+    ;;
+esac
+[ -n "$shot" ] && import -window root "$shot"
+kill -0 "$app_pid" || fail "the program died"
+echo "desktop_x11 $mode: passed"
