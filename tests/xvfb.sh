@@ -21,3 +21,19 @@ start_xvfb() {
     DISPLAY=":$(head -n1 "$work/display")"
     export DISPLAY
 }
+
+# start_openbox WORKDIR: starts openbox on $DISPLAY and waits until it manages windows (one
+# mapped before that is never managed, so never focused). Sets WM_PID for the caller's cleanup.
+# Returns non-zero, with openbox's log on standard error, when it does not come up.
+start_openbox() {
+    local work=$1 _
+    openbox --sm-disable </dev/null >"$work/openbox.log" 2>&1 &
+    WM_PID=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    cat "$work/openbox.log" >&2
+    echo "openbox did not start" >&2
+    return 1
+}

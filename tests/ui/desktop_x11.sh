@@ -19,11 +19,11 @@ outcome='Ветви параболы направлены вниз, вершин
 
 work=$(mktemp -d)
 XVFB_PID=
-wm_pid=
+WM_PID=
 app_pid=
 orca_pid=
 cleanup() {
-    for pid in "$app_pid" "$orca_pid" "$wm_pid" "$XVFB_PID"; do
+    for pid in "$app_pid" "$orca_pid" "$WM_PID" "$XVFB_PID"; do
         [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
     done
     wait 2>/dev/null || true
@@ -45,14 +45,7 @@ start_xvfb "$work" || exit 1
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-openbox --sm-disable </dev/null >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-# A window mapped before the window manager runs is never managed, so never focused.
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+start_openbox "$work" || exit 1
 
 # The program writes its pictures into $work.
 start_program() {
