@@ -150,8 +150,8 @@ TForm1::TForm1(QWidget *parent)
     connectCommand(ui->BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
     connectCommand(ui->BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
     connectCommand(ui->BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
-    connect(ui->Chart1, &ChartWidget::viewChanged, this, &TForm1::describeResults);
-    describeResults();
+    connect(ui->Chart1, &ChartWidget::viewChanged, this, &TForm1::describeChart);
+    describeChart();
 
     // Centred by its client area, the part of known size: the frame is the window manager's.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -166,10 +166,10 @@ void TForm1::BitBtn1Click()
     try {
         vizozeda::solvingPass(*m_controls);
     } catch (...) {
-        describeResults(); // the error report speaks for itself
+        passEnded(); // the error report speaks for itself
         throw;
     }
-    describeResults();
+    passEnded();
     m_announcer->announce(outcome());
 }
 
@@ -237,7 +237,7 @@ QString lowerFirst(QString text)
 
 } // namespace
 
-void TForm1::describeResults()
+void TForm1::describeChart()
 {
     const vizozeda::SeriesChain &series = ui->Chart1->Series1();
     QString description;
@@ -256,7 +256,11 @@ void TForm1::describeResults()
                                           : QStringLiteral(", масштаб автоматический");
     if (ui->Chart1->accessibleDescription() != description)
         ui->Chart1->setAccessibleDescription(description);
+}
 
+void TForm1::passEnded()
+{
+    describeChart();
     // The equation line's parts changed under the one text that stands for them.
     QAccessibleEvent changed(ui->Label5, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);

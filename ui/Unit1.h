@@ -38,9 +38,10 @@ private:
 
     void activateOnce();
     void makeResultsReadable();
-    // What a screen reader learns of the chart and the equation line, after every pass however
-    // it ends and after every change of view.
-    void describeResults();
+    // What a screen reader learns of the chart, after every pass however it ends and after
+    // every change of view; and of the equation line, after every pass.
+    void describeChart();
+    void passEnded();
     // The outcome of a pass that ended normally, in one sentence of the window's own texts.
     QString outcome() const;
 
