@@ -5,8 +5,8 @@
 #include "scale_map.h"
 
 #include <QColor>
-#include <QList>
 #include <QFont>
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>

@@ -71,6 +71,19 @@ private:
     }
 };
 
+// The equation line as one text: the three coefficient labels with the fixed "X", "²" and "X"
+// between them, as the window shows it.
+QString equationLineText(const QWidget &form)
+{
+    const auto text = [&form](const char *name) {
+        const auto *label = form.findChild<QLabel *>(QLatin1String(name));
+        return label ? label->text() : QString();
+    };
+    // Label9 shows the exponent "2" raised and small: to a reader it is the sign "²".
+    return text("Label5") + text("Label10") + QChar(0x00B2) + text("Label12") + text("Label11")
+            + text("Label13");
+}
+
 // Label5 stands for the whole equation line, where it lies on the screen.
 class EquationAccessible : public QAccessibleWidget
 {
@@ -124,17 +137,6 @@ void installFormAccessibility()
         return true;
     }();
     Q_UNUSED(installed);
-}
-
-QString equationLineText(const QWidget &form)
-{
-    const auto text = [&form](const char *name) {
-        const auto *label = form.findChild<QLabel *>(QLatin1String(name));
-        return label ? label->text() : QString();
-    };
-    // Label9 shows the exponent "2" raised and small: to a reader it is the sign "²".
-    return text("Label5") + text("Label10") + QChar(0x00B2) + text("Label12") + text("Label11")
-            + text("Label13");
 }
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)

@@ -13,10 +13,6 @@ namespace vizozeda {
 // Installs the accessible interfaces of the main window's parts. Safe to call more than once.
 void installFormAccessibility();
 
-// The equation line as one text: the three coefficient labels with the fixed "X", "²" and "X"
-// between them, as the window shows it.
-QString equationLineText(const QWidget &form);
-
 // Tells screen readers a short message about `window`, spoken without taking the focus and
 // without any change to what the window shows.
 class Announcer
