@@ -623,29 +623,31 @@ private slots:
         for (int trial = 0; trial < 200; ++trial) {
             const int depth = pick(1, 4);
             for (int level = 0; level < depth; ++level) {
+                // The ranges a right-drag or a left-drag rectangle would give.
                 const ChartLayout l = chart.currentLayout();
                 const QRect &p = l.plot;
+                const ScaleMap &x = l.mapper.xMap();
+                const ScaleMap &y = l.mapper.yMap();
                 const bool scroll = pick(0, 2) == 0;
                 AxisRanges next;
                 if (scroll) {
                     const int dx = pick(-p.width(), p.width());
                     const int dy = pick(-p.height(), p.height());
-                    const ScaleMap &x = l.mapper.xMap();
-                    const ScaleMap &y = l.mapper.yMap();
-                    const long double shiftX = x.invTransform(p.left()) - x.invTransform(p.left() + dx);
-                    const long double shiftY = y.invTransform(p.top()) - y.invTransform(p.top() + dy);
-                    next = { { x.s1() + shiftX, x.s2() + shiftX }, { y.s1() + shiftY, y.s2() + shiftY } };
+                    const long double sx = x.invTransform(p.left()) - x.invTransform(p.left() + dx);
+                    const long double sy = y.invTransform(p.top()) - y.invTransform(p.top() + dy);
+                    next = { { x.s1() + sx, x.s2() + sx }, { y.s1() + sy, y.s2() + sy } };
                 } else {
                     const int w = pick(17, p.width() - 1), h = pick(17, p.height() - 1);
-                    const int left = pick(p.left(), p.right() - w), top = pick(p.top(), p.bottom() - h);
-                    const ScaleMap &x = l.mapper.xMap();
-                    const ScaleMap &y = l.mapper.yMap();
+                    const int left = pick(p.left(), p.right() - w);
+                    const int top = pick(p.top(), p.bottom() - h);
                     next = { { x.invTransform(left), x.invTransform(left + w) },
                              { y.invTransform(top + h), y.invTransform(top) } };
                 }
                 chart.setFixedRanges(next);
-                const ChartLayout after = chart.currentLayout();
-                check(after, QStringLiteral("trial %1 level %2 %3").arg(trial).arg(level).arg(scroll ? "scroll" : "zoom"));
+                check(chart.currentLayout(), QStringLiteral("trial %1 level %2 %3")
+                                                     .arg(trial)
+                                                     .arg(level)
+                                                     .arg(scroll ? "scroll" : "zoom"));
                 if (QTest::currentTestFailed())
                     return;
             }
