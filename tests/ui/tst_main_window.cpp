@@ -412,6 +412,8 @@ void MainWindowTest::textsFit()
     QVERIFY(metrics.height() <= label->height());
 }
 
+namespace {
+
 // Where the label's text puts ink when drawn as the label places it but without its clip, in
 // the label's coordinates: whatever lies outside the label is what the label cuts off.
 QRectF inkOfText(const QLabel *label)
@@ -447,6 +449,8 @@ QRectF inkOfText(const QLabel *label)
     return QRectF(left / dpr, top / dpr, (right - left + 1) / dpr, (bottom - top + 1) / dpr)
             .translated(box.left() - margin, box.top() - margin);
 }
+
+} // namespace
 
 void MainWindowTest::labelsShowTheirWholeText()
 {
