@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the tests that need a real X server.
 #
 # start_xvfb WORKDIR [WIDTHxHEIGHT]: starts an Xvfb of its own, waits until it accepts

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks what users get: the files `cmake --install` puts under a prefix, and the Debian
 # package `cpack -G DEB` makes.
 #
