@@ -29,9 +29,11 @@ where_available=(
     qt6-svg-plugins
 )
 
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+# Both read the whole answer: grep -q in a pipe would leave before the writer finishes, and
+# pipefail would count the writer's broken pipe as a "no".
+installed() { [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]; }
 # Whether the package lists apt has now offer a version of the package.
-available() { apt-cache policy "$1" 2>/dev/null | grep -q '^ *Candidate: [^(]'; }
+available() { [[ $(apt-cache policy "$1" 2>/dev/null) =~ Candidate:\ [^\(] ]]; }
 
 missing=()
 for p in "${packages[@]}"; do
