@@ -42,6 +42,21 @@ desktop_value() {
     ' "$1"
 }
 
+# The options that relax appstreamcli validate by the one check in which each AppStream
+# release Debian ships differs; nothing else is relaxed.
+appstream_relaxed() {
+    local version
+    version=$(appstreamcli --version | awk '/version/ { print $NF; exit }')
+    if [ "${version%%.*}" -ge 1 ]; then
+        # The project has no public homepage yet, and no address is made up for one.
+        echo --override=url-homepage-missing=pedantic
+    else
+        # AppStream 0.16 (Debian 12) does not know <developer>, which 1.0 asks for in place of
+        # the deprecated <developer_name>; 1.0 and later still report unknown tags.
+        echo --override=unknown-tag=pedantic
+    fi
+}
+
 check_install() {
     local sizes=("$@")
     local prefix=$work/prefix
@@ -113,14 +128,15 @@ check_install() {
     fi
 
     if [ -f "$metainfo" ]; then
-        local out
-        if out=$(appstreamcli validate --no-net --strict "$metainfo" 2>&1); then
+        local out relaxed
+        relaxed=$(appstream_relaxed)
+        if out=$(appstreamcli validate --no-net --strict "$relaxed" "$metainfo" 2>&1); then
             ok "appstreamcli validate accepts the metainfo"
         else
             fail "appstreamcli validate: $out"
         fi
         # Across the tree: the metainfo's launchable must be the installed menu entry.
-        if out=$(appstreamcli validate-tree --no-net --strict "$prefix" 2>&1); then
+        if out=$(appstreamcli validate-tree --no-net --strict "$relaxed" "$prefix" 2>&1); then
             ok "appstreamcli validate-tree accepts the installed tree"
         else
             fail "appstreamcli validate-tree: $out"
