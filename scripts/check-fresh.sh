@@ -9,8 +9,9 @@
 #
 # Only what is committed is checked: the checkout is cloned, not copied. The roots live in
 # $VIZOZEDA_FRESH_DIR (default /var/tmp/vizozeda-fresh): a pristine tarball of each release,
-# made by the first run, and the root of the last run, kept for a look afterwards and replaced
-# by the next run. VIZOZEDA_NO_SANITIZERS=1 is passed on to the test command.
+# made by the first run (remove it to bootstrap anew), and the root of the last run, kept for a
+# look afterwards and replaced by the next run, with the run's output beside it as
+# RELEASE.log. VIZOZEDA_NO_SANITIZERS=1 is passed on to the test command.
 set -euo pipefail
 
 if [ $# -ne 1 ] || [[ $1 == -* ]]; then
@@ -32,6 +33,7 @@ if ! command -v debootstrap >/dev/null; then
 fi
 
 # The mirror of this machine's own release, as apt reads it from its sources (either format).
+# shellcheck disable=SC2016 # apt's own placeholders
 mirror=$(apt-get indextargets --format '$(LABEL) $(RELEASE) $(REPO_URI)' 'Identifier: Packages' \
     | awk '$1 == "Debian" && $2 !~ /-/ { print $3; exit }')
 if [ -z "$mirror" ]; then
