@@ -322,8 +322,7 @@ check_lintian() {
         appstream-metadata-validation-failed)
             # Lintian runs appstreamcli validate-tree itself; from AppStream 1.0 on it fails on
             # the missing homepage alone. Tolerated only if that is all it finds.
-            # shellcheck disable=SC2046 # one option or none
-            appstreamcli validate-tree --no-net $(appstream_relaxed) "$unpacked" >/dev/null 2>&1 \
+            appstreamcli validate-tree --no-net "$(appstream_relaxed)" "$unpacked" >/dev/null 2>&1 \
                 && tolerated=yes
             ;;
         esac
@@ -334,7 +333,9 @@ check_lintian() {
             clean=
         fi
     done < <(grep '^[EW]: ' <<<"$report")
-    [ -n "$clean" ] && ok "lintian reports no other error or warning"
+    if [ -n "$clean" ]; then
+        ok "lintian reports no other error or warning"
+    fi
 }
 
 # Starts the installed program the way an application menu does: the entry's Exec command
