@@ -3,8 +3,9 @@
 # The real program on a display of its own with a window manager (so the focus is real) and a
 # private session bus with the accessibility bus on it.
 #   bus:  desktop_check.py drives the window with xdotool and reads it through the bus.
-#   orca: Orca, Debian's screen reader, without sound: Start pressed twice with Enter must be
-#         spoken twice as the outcome of the pass, and nothing else but the key.
+#   orca: Orca, Debian's screen reader: Start pressed twice with Enter must be spoken twice as
+#         the outcome of the pass, and nothing else but the key. Speech stays on, as Orca 48
+#         presents announcements only then; its log shows what it says, with or without sound.
 # Usage: desktop_x11.sh bus|orca VIZOZEDA [SCREENSHOT.png]
 set -euo pipefail
 if [ -z "${VIZOZEDA_OWN_BUS:-}" ]; then
@@ -64,34 +65,44 @@ orca)
     # Orca writes its debug log through a buffer it never flushes before it is killed; written
     # to a terminal, the log is line-buffered. script(1) gives it one and copies it to a file.
     log=$work/orca.log
-    script -qfc "echo \$\$ >'$work/orca.pid'; exec orca -d speech -d braille --debug-file /dev/tty" \
+    script -qfc "echo \$\$ >'$work/orca.pid'; exec orca -d braille --debug-file /dev/tty" \
         "$log" </dev/null >/dev/null 2>&1 &
+    # Ready once it listens for windows going away, the last of its listeners.
+    ready='registering listener for: window:destroy'
     for _ in $(seq 200); do
-        [ -s "$work/orca.pid" ] && grep -q 'Startup complete' "$log" 2>/dev/null && break
+        [ -s "$work/orca.pid" ] && grep -q "$ready" "$log" 2>/dev/null && break
         sleep 0.1
     done
     orca_pid=$(cat "$work/orca.pid" 2>/dev/null || true)
-    grep -q 'Startup complete' "$log" || fail "Orca did not start"
+    grep -q "$ready" "$log" || fail "Orca did not start"
     start_program
-    # Each line: ... SPEECH OUTPUT: 'text'{'established': False}
-    spoken() { grep -a 'SPEECH OUTPUT:' "$log" | sed "s/\r$//; s/^.*SPEECH OUTPUT: '//; s/' *{'established.*$//"; }
-    wait_spoken() { # count text
+    # Each line: ... SPEECH OUTPUT: 'text'{'established': False}. Orca 43 speaks an announcement
+    # as "notification" and the message, later versions the message alone.
+    spoken() {
+        grep -a 'SPEECH OUTPUT:' "$log" \
+            | sed "s/\r$//; s/^.*SPEECH OUTPUT: '//; s/' *{'established.*$//; s/^notification //"
+    }
+    told() { spoken | grep -cxF -- "$outcome" || true; }
+    focus_told() { spoken | grep -c '^Пуск ' || true; }
+    wait_until() { # what, a count command, the count
         for _ in $(seq 150); do
-            [ "$(spoken | grep -cxF -- "$2")" -ge "$1" ] && return 0
+            [ "$($2)" -ge "$3" ] && return 0
             sleep 0.1
         done
         spoken >&2
-        fail "Orca did not say '$2' $1 time(s)"
+        fail "Orca did not say $1"
     }
-    wait_spoken 1 'Пуск push button.'
+    wait_until "where the focus is" focus_told 1
     before=$(spoken | wc -l)
     xdotool key Return
-    wait_spoken 1 "notification $outcome"
+    wait_until "the outcome" told 1
     xdotool key Return
-    wait_spoken 2 "notification $outcome"
+    wait_until "the outcome again" told 2
     sleep 1
-    after=$(spoken | tail -n +"$((before + 1))")
-    expected=$(printf '%s\n' 'return ' "notification $outcome" 'return ' "notification $outcome")
+    # After the first press, but for the key's own name (with or without a blank, by version),
+    # the outcome once per press and nothing else: the focus has not moved.
+    after=$(spoken | tail -n +"$((before + 1))" | grep -vixF -e 'return ' -e return || true)
+    expected=$(printf '%s\n' "$outcome" "$outcome")
     [ "$after" = "$expected" ] || { printf '%s\n' "$after" >&2; fail "Orca said more than the outcome"; }
     ;;
 *)
