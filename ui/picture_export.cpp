@@ -2,12 +2,11 @@
 
 #include "chart_widget.h"
 #include "failure.h"
+#include "picture_file.h"
 #include "wmf_paint_device.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QString>
 #include <new>
@@ -17,15 +16,9 @@ namespace vizozeda {
 namespace {
 
 constexpr const char *kOutOfResources = "Out of system resources";
-constexpr const char *kWriteError = "Stream write error";
 
 // The client area of the 569 x 250 chart, for a chart that has not been laid out.
 constexpr QSize kClientArea(565, 246);
-
-Failure cannotCreate(const QString &fileName)
-{
-    return Failure("Cannot create file " + fileName.toStdString());
-}
 
 } // namespace
 
@@ -84,24 +77,7 @@ void savePicture(const ChartWidget &chart, const QString &fileName)
 void savePicture(const ChartWidget &chart, const QString &fileName, const ScreenMetrics &screen)
 {
     // Drawn first: a drawing failure touches no file.
-    const QByteArray bytes = pictureBytes(chart, screen);
-
-    // A directory in the way would only make the final rename fail; a file that may not be
-    // written is not replaced either.
-    const QFileInfo existing(fileName);
-    if (existing.isDir() || (existing.exists() && !existing.isWritable()))
-        throw cannotCreate(fileName);
-    QSaveFile file(fileName);
-    // Unbuffered, so that a short write shows in write()'s count: a buffered QSaveFile can
-    // lose the failure of its last flush and commit a truncated file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw cannotCreate(fileName);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        throw Failure(kWriteError);
-    }
-    if (!file.commit())
-        throw Failure(kWriteError);
+    writePictureFile(fileName, pictureBytes(chart, screen));
 }
 
 } // namespace vizozeda

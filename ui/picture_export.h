@@ -23,8 +23,7 @@ ScreenMetrics screenMetrics();
 // resources") when drawing or recording fails.
 QByteArray pictureBytes(const ChartWidget &chart, const ScreenMetrics &screen);
 
-// Writes the chart into fileName, replacing a file of that name. The new file replaces the old
-// only once it is complete, so a failure leaves an earlier file as it was and no partial file.
+// Writes the chart into fileName, replacing a file of that name as writePictureFile() does.
 // Throws a Failure with the user's message: "Cannot create file <fileName>", "Stream write
 // error", "Out of system resources".
 void savePicture(const ChartWidget &chart, const QString &fileName);
