@@ -32,9 +32,11 @@ ScreenMetrics screenMetrics()
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return {};
+    // In device pixels, as the picture is drawn.
+    const qreal ratio = screen->devicePixelRatio();
     ScreenMetrics m;
-    m.widthPixels = screen->geometry().width();
-    m.heightPixels = screen->geometry().height();
+    m.widthPixels = qRound(screen->geometry().width() * ratio);
+    m.heightPixels = qRound(screen->geometry().height() * ratio);
     const QString platform = QGuiApplication::platformName();
     if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
         m.widthMillimetres = qRound(screen->physicalSize().width());
@@ -49,18 +51,24 @@ QByteArray pictureBytes(const ChartWidget &chart, const ScreenMetrics &screen)
     if (client.isEmpty())
         client = kClientArea;
     const QRect target(QPoint(0, 0), client);
+    // Drawn in the device pixels of the chart's screen, as the screen shows it: at a scale
+    // factor the window and the drawing grow with it, and the bounding box gives those pixels
+    // their physical size.
+    const qreal ratio = chart.devicePixelRatioF();
+    const auto scaled = [ratio](int pixels) { return qRound(pixels * ratio); };
     QByteArray bytes;
     try {
-        WmfPaintDevice device(client);
+        WmfPaintDevice device(QSize(scaled(client.width()), scaled(client.height())));
         QPainter painter;
         if (!painter.begin(&device))
             throw Failure(kOutOfResources);
+        painter.scale(ratio, ratio);
         painter.setClipRect(target);
         chart.renderClientArea(painter, target);
         painter.end();
         // The frame is one pixel narrower and lower than the client area.
-        bytes = device.placeableMetafile(
-                placeableBounds(client.width() - 1, client.height() - 1, screen));
+        bytes = device.placeableMetafile(placeableBounds(scaled(client.width() - 1),
+                                                         scaled(client.height() - 1), screen));
     } catch (const std::bad_alloc &) {
         throw Failure(kOutOfResources);
     }
