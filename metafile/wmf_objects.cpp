@@ -233,8 +233,8 @@ FontDef fontDef(const QFont &font, const QTransform &transform, int dotsPerInch)
     int tenths = int(std::lround(degrees * 10)) % 3600;
     if (tenths < 0)
         tenths += 3600;
-    const double pixels = font.pixelSize() > 0 ? font.pixelSize()
-                                               : font.pointSizeF() * dotsPerInch / 72.0;
+    const double pixels
+            = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * dotsPerInch / 72.0;
     const double height = pixels * upright;
 
     FontDef def;

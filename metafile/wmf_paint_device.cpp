@@ -365,8 +365,8 @@ void WmfPaintEngine::rectDevice(const QRectF &rect, const PenDef &pen, const Bru
     const std::vector<WmfPoint> c = rectCorners(rect, m_bounds);
     if (c.empty() || (pen == kNullPen && (c[0].x == c[1].x || c[0].y == c[1].y)))
         return;
-    std::vector<WmfPoint> pts = closedPoints(
-            QPolygonF(QRectF(QPointF(c[0].x, c[0].y), QPointF(c[1].x, c[1].y))));
+    std::vector<WmfPoint> pts
+            = closedPoints(QPolygonF(QRectF(QPointF(c[0].x, c[0].y), QPointF(c[1].x, c[1].y))));
     dc().usePen(pen);
     dc().useBrush(brush);
     if (m_lastRectRecord == writer().recordCount() && m_lastRect == pts)
@@ -582,8 +582,8 @@ void WmfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &textItem)
         }
         // Turned text one character at a time, each at its place along the baseline: libwmf
         // misplaces the characters of a turned text that carries its own spacing.
-        const QPointF along = (m_transform.map(QPointF(1, 0)) - m_transform.map(QPointF(0, 0)))
-                / baseline;
+        const QPointF along
+                = (m_transform.map(QPointF(1, 0)) - m_transform.map(QPointF(0, 0))) / baseline;
         long advance = 0;
         for (qsizetype k = 0; k < bytes.size(); advance += dx[std::size_t(k)], ++k) {
             if (bytes[k] == ' ')

@@ -67,8 +67,8 @@ QByteArray pictureBytes(const ChartWidget &chart, const ScreenMetrics &screen)
         chart.renderClientArea(painter, target);
         painter.end();
         // The frame is one pixel narrower and lower than the client area.
-        bytes = device.placeableMetafile(placeableBounds(scaled(client.width() - 1),
-                                                         scaled(client.height() - 1), screen));
+        bytes = device.placeableMetafile(
+                placeableBounds(scaled(client.width() - 1), scaled(client.height() - 1), screen));
     } catch (const std::bad_alloc &) {
         throw Failure(kOutOfResources);
     }

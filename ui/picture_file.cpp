@@ -9,14 +9,14 @@
 #include <QString>
 
 #ifdef Q_OS_UNIX
-#include <QRandomGenerator>
+#    include <QRandomGenerator>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#    include <cerrno>
+#    include <fcntl.h>
+#    include <sys/stat.h>
+#    include <unistd.h>
 #else
-#include <QSaveFile>
+#    include <QSaveFile>
 #endif
 
 namespace vizozeda {
@@ -68,8 +68,8 @@ int createBeside(const QString &target, mode_t mode, QByteArray &name)
     const QFileInfo info(target);
     const QString stem = info.path() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.');
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = QFile::encodeName(
-                stem + QString::number(QRandomGenerator::global()->generate(), 36));
+        name = QFile::encodeName(stem
+                                 + QString::number(QRandomGenerator::global()->generate(), 36));
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -81,7 +81,7 @@ int createBeside(const QString &target, mode_t mode, QByteArray &name)
 // sticky bits, which mean nothing on a picture); false when that is not allowed.
 bool takeOver(int fd, const struct stat &old)
 {
-    struct stat now {};
+    struct stat now = {};
     if (::fstat(fd, &now) != 0)
         return false;
     const uid_t uid = now.st_uid == old.st_uid ? uid_t(-1) : old.st_uid;
@@ -120,7 +120,7 @@ void writePictureFile(const QString &fileName, const QByteArray &bytes)
     const QString target = info.filePath();
     const QByteArray path = QFile::encodeName(target);
 
-    struct stat old {};
+    struct stat old = {};
     const bool exists = ::stat(path.constData(), &old) == 0;
     // A folder in the way, or a file the user may not write, is not replaced.
     if (exists

@@ -154,7 +154,7 @@ private:
 
 struct stat statOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st = {};
     lstat(QFile::encodeName(path).constData(), &st);
     return st;
 }

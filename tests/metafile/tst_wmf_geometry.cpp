@@ -38,9 +38,9 @@ TEST(WmfGeometry, ToLogicalRoundsHalvesAwayAndClamps)
         double value;
         int expected;
     } rows[] = {
-        { 0.49, 0 },         { 0.5, 1 },           { -0.5, -1 },       { 2.5, 3 },
-        { -2.5, -3 },        { 32767.4, 32767 },   { 1e9, 32767 },     { -1e9, -32767 },
-        { kInf, 32767 },     { -kInf, -32767 },    { kNaN, 0 },
+        { 0.49, 0 },     { 0.5, 1 },         { -0.5, -1 },   { 2.5, 3 },
+        { -2.5, -3 },    { 32767.4, 32767 }, { 1e9, 32767 }, { -1e9, -32767 },
+        { kInf, 32767 }, { -kInf, -32767 },  { kNaN, 0 },
     };
     for (const auto &row : rows)
         EXPECT_EQ(toLogical(row.value), row.expected) << row.value;
@@ -56,8 +56,18 @@ TEST(WmfGeometry, ClipSegmentCutsWhereTheSegmentEntersAndLeaves)
         QPointF cutA, cutB;
     } rows[] = {
         { "inside", { 10, 10 }, { 100, 100 }, true, { 10, 10 }, { 100, 100 } },
-        { "leaves through the right", { 500, 100 }, { 700, 120 }, true, { 500, 100 }, { 565, 106.5 } },
-        { "ends a hair beyond the right", { 500, 100 }, { 565.25, 100 }, true, { 500, 100 }, { 565, 100 } },
+        { "leaves through the right",
+          { 500, 100 },
+          { 700, 120 },
+          true,
+          { 500, 100 },
+          { 565, 106.5 } },
+        { "ends a hair beyond the right",
+          { 500, 100 },
+          { 565.25, 100 },
+          true,
+          { 500, 100 },
+          { 565, 100 } },
         { "leaves through the bottom", { 10, 10 }, { 10, 1e9 }, true, { 10, 10 }, { 10, 246 } },
         { "leaves through the left", { 100, 50 }, { -100, 150 }, true, { 100, 50 }, { 0, 100 } },
         { "leaves through the top", { 100, 50 }, { 200, -50 }, true, { 100, 50 }, { 150, 0 } },
@@ -132,16 +142,25 @@ TEST(WmfGeometry, StrokeRunsSplitWhereTheLineLeavesOrIsNotFinite)
         bool closed;
         std::vector<Points> expected;
     } rows[] = {
-        { "inside, thinned", QPolygonF({ { 10, 10 }, { 20, 10 }, { 30, 10 }, { 30, 20 } }), false,
+        { "inside, thinned",
+          QPolygonF({ { 10, 10 }, { 20, 10 }, { 30, 10 }, { 30, 20 } }),
+          false,
           { { { 10, 10 }, { 30, 10 }, { 30, 20 } } } },
-        { "out and back in", QPolygonF({ { 500, 10 }, { 700, 10 }, { 700, 50 }, { 500, 50 } }),
-          false, { { { 500, 10 }, { 565, 10 } }, { { 565, 50 }, { 500, 50 } } } },
+        { "out and back in",
+          QPolygonF({ { 500, 10 }, { 700, 10 }, { 700, 50 }, { 500, 50 } }),
+          false,
+          { { { 500, 10 }, { 565, 10 } }, { { 565, 50 }, { 500, 50 } } } },
         { "past a point that is not finite",
-          QPolygonF({ { 10, 10 }, { 20, 20 }, { kNaN, 5 }, { 30, 30 }, { 40, 30 } }), false,
+          QPolygonF({ { 10, 10 }, { 20, 20 }, { kNaN, 5 }, { 30, 30 }, { 40, 30 } }),
+          false,
           { { { 10, 10 }, { 20, 20 } }, { { 30, 30 }, { 40, 30 } } } },
-        { "closed", QPolygonF({ { 10, 10 }, { 50, 10 }, { 50, 40 } }), true,
+        { "closed",
+          QPolygonF({ { 10, 10 }, { 50, 10 }, { 50, 40 } }),
+          true,
           { { { 10, 10 }, { 50, 10 }, { 50, 40 }, { 10, 10 } } } },
-        { "a U-turn is kept", QPolygonF({ { 10, 10 }, { 50, 10 }, { 20, 10 } }), false,
+        { "a U-turn is kept",
+          QPolygonF({ { 10, 10 }, { 50, 10 }, { 20, 10 } }),
+          false,
           { { { 10, 10 }, { 50, 10 }, { 20, 10 } } } },
         { "shorter than a unit", QPolygonF({ { 10, 10 }, { 10.2, 10.1 } }), false, {} },
         { "wholly beyond", QPolygonF({ { 600, 10 }, { 700, 10 } }), false, {} },
@@ -174,5 +193,6 @@ TEST(WmfGeometry, ClosedPointsDropTheClosingRepeat)
 {
     EXPECT_EQ(closedPoints(QPolygonF(QRectF(1, 2, 3, 4))),
               (Points { { 1, 2 }, { 4, 2 }, { 4, 6 }, { 1, 6 } }));
-    EXPECT_EQ(closedPoints(QPolygonF({ { 1, 1 }, { 1.2, 1.1 }, { 0.9, 1 } })), (Points { { 1, 1 } }));
+    EXPECT_EQ(closedPoints(QPolygonF({ { 1, 1 }, { 1.2, 1.1 }, { 0.9, 1 } })),
+              (Points { { 1, 1 } }));
 }

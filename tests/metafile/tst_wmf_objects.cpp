@@ -60,21 +60,33 @@ TEST(WmfObjects, PensInDevicePixels)
     } rows[] = {
         { "no pen", QPen(Qt::NoPen), {}, kNullPen },
         { "transparent", pen(QColor(0, 0, 255, 0), 1), {}, kNullPen },
-        { "cosmetic hairline", pen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap, true), {},
+        { "cosmetic hairline",
+          pen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap, true),
+          {},
           { wmf::PS_SOLID, 0, 0 } },
-        { "cosmetic keeps its width", pen(Qt::blue, 1, Qt::SolidLine, Qt::FlatCap, true),
-          scaled(2), { wmf::PS_SOLID, 1, blue } },
-        { "a unit pen scales", pen(Qt::blue, 1, Qt::SolidLine, Qt::FlatCap), scaled(2),
-          { wmf::PS_SOLID | wmf::PS_ENDCAP_FLAT | wmf::PS_JOIN_BEVEL, 2, blue } },
-        { "caps and joins only when wide", pen(Qt::blue, 1, Qt::SolidLine, Qt::FlatCap), {},
+        { "cosmetic keeps its width",
+          pen(Qt::blue, 1, Qt::SolidLine, Qt::FlatCap, true),
+          scaled(2),
           { wmf::PS_SOLID, 1, blue } },
-        { "square cap", pen(Qt::blue, 1.5, Qt::SolidLine, Qt::SquareCap), scaled(2),
+        { "a unit pen scales",
+          pen(Qt::blue, 1, Qt::SolidLine, Qt::FlatCap),
+          scaled(2),
+          { wmf::PS_SOLID | wmf::PS_ENDCAP_FLAT | wmf::PS_JOIN_BEVEL, 2, blue } },
+        { "caps and joins only when wide",
+          pen(Qt::blue, 1, Qt::SolidLine, Qt::FlatCap),
+          {},
+          { wmf::PS_SOLID, 1, blue } },
+        { "square cap",
+          pen(Qt::blue, 1.5, Qt::SolidLine, Qt::SquareCap),
+          scaled(2),
           { wmf::PS_SOLID | wmf::PS_ENDCAP_SQUARE | wmf::PS_JOIN_BEVEL, 3, blue } },
         { "dashes", pen(Qt::blue, 1, Qt::DashLine), {}, { wmf::PS_DASH, 1, blue } },
         { "custom dashes", pen(Qt::blue, 1, Qt::CustomDashLine), {}, { wmf::PS_DASH, 1, blue } },
         { "dots", pen(Qt::blue, 1, Qt::DotLine), {}, { wmf::PS_DOT, 1, blue } },
         { "dash dot", pen(Qt::blue, 1, Qt::DashDotLine), {}, { wmf::PS_DASHDOT, 1, blue } },
-        { "dash dot dot", pen(Qt::blue, 1, Qt::DashDotDotLine), {},
+        { "dash dot dot",
+          pen(Qt::blue, 1, Qt::DashDotDotLine),
+          {},
           { wmf::PS_DASHDOTDOT, 1, blue } },
     };
     for (const auto &row : rows)
@@ -94,13 +106,17 @@ TEST(WmfObjects, BrushesAsTheOneColourTheyStandFor)
         { "no brush", QBrush(), kNullBrush },
         { "transparent", QBrush(QColor(255, 0, 0, 0)), kNullBrush },
         { "solid", QBrush(Qt::red), { wmf::BS_SOLID, wmfColor(255, 0, 0), 0 } },
-        { "hatched", QBrush(Qt::blue, Qt::CrossPattern),
+        { "hatched",
+          QBrush(Qt::blue, Qt::CrossPattern),
           { wmf::BS_HATCHED, wmfColor(0, 0, 255), wmf::HS_CROSS } },
-        { "a plain gradient", gradient({ { 0, Qt::white }, { 1, Qt::white } }),
+        { "a plain gradient",
+          gradient({ { 0, Qt::white }, { 1, Qt::white } }),
           { wmf::BS_SOLID, wmfColor(255, 255, 255), 0 } },
-        { "black to white", gradient({ { 0, Qt::black }, { 1, Qt::white } }),
+        { "black to white",
+          gradient({ { 0, Qt::black }, { 1, Qt::white } }),
           { wmf::BS_SOLID, wmfColor(128, 128, 128), 0 } },
-        { "three stops", gradient({ { 0, Qt::red }, { 0.5, Qt::red }, { 1, Qt::blue } }),
+        { "three stops",
+          gradient({ { 0, Qt::red }, { 0.5, Qt::red }, { 1, Qt::blue } }),
           { wmf::BS_SOLID, wmfColor(191, 0, 64), 0 } },
         { "a texture", QBrush(texture), { wmf::BS_SOLID, wmfColor(0, 128, 0), 0 } },
     };
@@ -183,7 +199,11 @@ TEST(WmfObjects, DeviceContextWritesOnlyChanges)
         std::function<void(WmfDeviceContext &)> use;
         F expected;
     } rows[] = {
-        { "a pen twice", [&](WmfDeviceContext &dc) { dc.usePen(blue); dc.usePen(blue); },
+        { "a pen twice",
+          [&](WmfDeviceContext &dc) {
+              dc.usePen(blue);
+              dc.usePen(blue);
+          },
           { wmf::CREATEPENINDIRECT, wmf::SELECTOBJECT } },
         { "back to a pen made before",
           [&](WmfDeviceContext &dc) {
@@ -191,8 +211,8 @@ TEST(WmfObjects, DeviceContextWritesOnlyChanges)
               dc.usePen(grey);
               dc.usePen(blue);
           },
-          { wmf::CREATEPENINDIRECT, wmf::SELECTOBJECT, wmf::CREATEPENINDIRECT,
-            wmf::SELECTOBJECT, wmf::SELECTOBJECT } },
+          { wmf::CREATEPENINDIRECT, wmf::SELECTOBJECT, wmf::CREATEPENINDIRECT, wmf::SELECTOBJECT,
+            wmf::SELECTOBJECT } },
         { "kinds apart",
           [&](WmfDeviceContext &dc) {
               dc.usePen(blue);
@@ -200,8 +220,8 @@ TEST(WmfObjects, DeviceContextWritesOnlyChanges)
               dc.useFont(serif);
               dc.usePen(blue);
           },
-          { wmf::CREATEPENINDIRECT, wmf::SELECTOBJECT, wmf::CREATEBRUSHINDIRECT,
-            wmf::SELECTOBJECT, wmf::CREATEFONTINDIRECT, wmf::SELECTOBJECT } },
+          { wmf::CREATEPENINDIRECT, wmf::SELECTOBJECT, wmf::CREATEBRUSHINDIRECT, wmf::SELECTOBJECT,
+            wmf::CREATEFONTINDIRECT, wmf::SELECTOBJECT } },
         { "selected again after forget",
           [&](WmfDeviceContext &dc) {
               dc.usePen(blue);

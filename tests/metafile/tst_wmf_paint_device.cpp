@@ -347,7 +347,8 @@ void TestWmfPaintDevice::quarterTurnTextUsesTheEscapement()
         QCOMPARE(t->font.escapement, 900);
         QCOMPARE(t->font.orientation, 900);
         QCOMPARE(t->points[0].x, 20);
-        QCOMPARE(t->points[0].y, 200 - int(std::lround(metrics.horizontalAdvance(letters.left(i)))));
+        QCOMPARE(t->points[0].y,
+                 200 - int(std::lround(metrics.horizontalAdvance(letters.left(i)))));
     }
 }
 
@@ -380,7 +381,7 @@ void TestWmfPaintDevice::geometryIsCutAtThePicturesEdge()
     const Recorded r = record([&](QPainter &p) {
         p.setPen(Qt::blue);
         const QPointF points[] = { { 10, 10 },   { 10, 1e9 }, { 1e12, 100 }, { 200, 100 },
-                                   { 300, inf }, { 300, 50 }, { 400, 60 },  { 700, 120 } };
+                                   { 300, inf }, { 300, 50 }, { 400, 60 },   { 700, 120 } };
         p.drawPolyline(points, 8);
         const QPointF tri[] = { { -100, 0 }, { 1000, 0 }, { -100, 110 } };
         p.setBrush(Qt::red);
