@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves the chart with the screen the platform reports and prints the screen (in device
 // pixels), the picture's bounding box and its window extent: "screen W H WMM HMM",
 // "box L T R B" and "window W H".

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The picture's bounding box through a real X screen's physical size: Xvfb at 1920 x 1080
 # reports 508 x 286 mm, which must give exactly 564 x 245 for the 565 x 246 drawing. At a scale
 # factor of 2 the chart is drawn in the screen's device pixels: 1130 x 492, in a box of
