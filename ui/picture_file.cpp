@@ -127,10 +127,13 @@ void writePictureFile(const QString &fileName, const QByteArray &bytes)
         && (S_ISDIR(old.st_mode) || ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0))
         throw cannotCreate(fileName);
 
+    // Only a refusal sends the picture into the old file itself: in place, a failure would
+    // lose the old picture too.
+    auto refused = [] { return errno == EACCES || errno == EPERM; };
     QByteArray temporary;
     const int fd = createBeside(target, exists ? 0600 : 0666, temporary);
     if (fd < 0) {
-        if (!exists)
+        if (!exists || !refused())
             throw cannotCreate(fileName);
         writeInPlace(fileName, path, bytes);
         return;
@@ -146,8 +149,9 @@ void writePictureFile(const QString &fileName, const QByteArray &bytes)
         throw Failure(kWriteError);
     }
     if (::rename(temporary.constData(), path.constData()) != 0) {
+        const bool inPlace = exists && refused();
         ::unlink(temporary.constData());
-        if (!exists)
+        if (!inPlace)
             throw cannotCreate(fileName);
         writeInPlace(fileName, path, bytes);
     }

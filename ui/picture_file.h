@@ -2,8 +2,8 @@
 #pragma once
 // The picture's file: written as a new file beside the old one, which it replaces only once it
 // is complete and on disk, with the old file's permission bits and owner; in place, as the
-// original program always wrote, where no new file can be made beside the old one or it could
-// not keep the old owner.
+// original program always wrote, where the folder refuses a new file beside the old one or the
+// new one may not keep the old owner.
 
 #include <QtGlobal>
 

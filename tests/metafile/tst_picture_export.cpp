@@ -189,6 +189,7 @@ private slots:
     void readOnlyFile();
     void directoryInTheWay();
     void fileSizeLimit();
+    void fullFilesystem_data();
     void fullFilesystem();
     void replacingKeepsThePermissionBits_data();
     void replacingKeepsThePermissionBits();
@@ -388,9 +389,24 @@ void TestPictureExport::fileSizeLimit()
     QCOMPARE(entries(dir), QStringList { kName });
 }
 
+void TestPictureExport::fullFilesystem_data()
+{
+    QTest::addColumn<QByteArray>("options");
+    QTest::addColumn<bool>("fill");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no space left")
+            << QByteArray("size=32k,mode=0777") << true << QStringLiteral("Stream write error");
+    // No new file can be made, and it is not refused: the old one is not written over either.
+    QTest::newRow("no file left") << QByteArray("size=1m,nr_inodes=2,mode=0777") << false
+                                  << QStringLiteral("Cannot create file Grafic0.wmf");
+}
+
 // A tiny filesystem filled up, mounted in a mount namespace of this thread's own.
 void TestPictureExport::fullFilesystem()
 {
+    QFETCH(QByteArray, options);
+    QFETCH(bool, fill);
+    QFETCH(QString, message);
     const QString dir = freshDir();
     const QByteArray path = QFile::encodeName(dir);
     if (unshare(CLONE_NEWNS) != 0)
@@ -399,25 +415,27 @@ void TestPictureExport::fullFilesystem()
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         QSKIP(qPrintable(QStringLiteral("cannot make the mounts private: ")
                          + std::strerror(errno)));
-    if (mount("tmpfs", path.constData(), "tmpfs", 0, "size=32k,mode=0777") != 0)
+    if (mount("tmpfs", path.constData(), "tmpfs", 0, options.constData()) != 0)
         QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here: ") + std::strerror(errno)));
     QDir::setCurrent(m_startDir);
     QDir::setCurrent(dir); // the new filesystem, not the folder under it
     writeFile(kName, kEarlier);
-    {
+    if (fill) {
         QFile filler(QStringLiteral("filler"));
         QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         const QByteArray block(1024, 'x');
         while (filler.write(block) == block.size()) { }
     }
-    const QString message = failureOf([&] { savePicture(m_chart, kName, kScreen); });
+    const QString failure = failureOf([&] { savePicture(m_chart, kName, kScreen); });
     const QByteArray earlier = readAll(kName);
     const QStringList left = entries(dir);
     QDir::setCurrent(m_startDir);
     umount2(path.constData(), MNT_DETACH);
-    QCOMPARE(message, QStringLiteral("Stream write error"));
+    QCOMPARE(failure, message);
     QCOMPARE(earlier, kEarlier);
-    QCOMPARE(left, (QStringList { kName, QStringLiteral("filler") }));
+    const QStringList expected
+            = fill ? QStringList { kName, QStringLiteral("filler") } : QStringList { kName };
+    QCOMPARE(left, expected);
 }
 
 void TestPictureExport::replacingKeepsThePermissionBits_data()
