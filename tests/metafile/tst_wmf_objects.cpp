@@ -192,6 +192,12 @@ TEST(WmfObjects, DeviceContextWritesOnlyChanges)
     FontDef serif;
     serif.face = "Liberation Serif";
     serif.font.height = -13;
+    auto textState = [](WmfDeviceContext &dc) {
+        dc.useTextAlign(wmf::TA_BASELINE);
+        dc.useBkMode(wmf::TRANSPARENT);
+        dc.useTextColor(0);
+        dc.useFillMode(wmf::ALTERNATE);
+    };
     using F = std::vector<std::uint16_t>;
     const struct
     {
@@ -231,14 +237,8 @@ TEST(WmfObjects, DeviceContextWritesOnlyChanges)
           { wmf::CREATEPENINDIRECT, wmf::SELECTOBJECT, wmf::SELECTOBJECT } },
         { "attributes on change",
           [&](WmfDeviceContext &dc) {
-              dc.useTextAlign(wmf::TA_BASELINE);
-              dc.useBkMode(wmf::TRANSPARENT);
-              dc.useTextColor(0);
-              dc.useFillMode(wmf::ALTERNATE);
-              dc.useTextAlign(wmf::TA_BASELINE);
-              dc.useBkMode(wmf::TRANSPARENT);
-              dc.useTextColor(0);
-              dc.useFillMode(wmf::ALTERNATE);
+              textState(dc);
+              textState(dc);
               dc.useTextColor(1);
               dc.useFillMode(wmf::WINDING);
           },
@@ -246,15 +246,9 @@ TEST(WmfObjects, DeviceContextWritesOnlyChanges)
             wmf::SETTEXTCOLOR, wmf::SETPOLYFILLMODE } },
         { "attributes again after forget",
           [&](WmfDeviceContext &dc) {
-              dc.useTextAlign(wmf::TA_BASELINE);
-              dc.useBkMode(wmf::TRANSPARENT);
-              dc.useTextColor(0);
-              dc.useFillMode(wmf::ALTERNATE);
+              textState(dc);
               dc.forget();
-              dc.useTextAlign(wmf::TA_BASELINE);
-              dc.useBkMode(wmf::TRANSPARENT);
-              dc.useTextColor(0);
-              dc.useFillMode(wmf::ALTERNATE);
+              textState(dc);
           },
           { wmf::SETTEXTALIGN, wmf::SETBKMODE, wmf::SETTEXTCOLOR, wmf::SETPOLYFILLMODE,
             wmf::SETTEXTALIGN, wmf::SETBKMODE, wmf::SETTEXTCOLOR, wmf::SETPOLYFILLMODE } },

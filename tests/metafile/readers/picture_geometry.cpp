@@ -176,35 +176,39 @@ PictureGeometry measure(const QImage &source, int scale)
     // pixels.
     const QRect inner = f.adjusted(8 * scale, 8 * scale, -8 * scale, -8 * scale);
 
+    // The median ink of a row from x0 to x1, or of a column from y0 to y1.
+    using Ink = double (*)(QRgb);
+    auto alongRow = [&](Ink ink, int x0, int x1) {
+        return [=, &pixel](int y) {
+            std::vector<double> v;
+            for (int x = x0; x <= x1; ++x)
+                v.push_back(ink(pixel(x, y)));
+            return median(v);
+        };
+    };
+    auto alongColumn = [&](Ink ink, int y0, int y1) {
+        return [=, &pixel](int x) {
+            std::vector<double> v;
+            for (int y = y0; y <= y1; ++y)
+                v.push_back(ink(pixel(x, y)));
+            return median(v);
+        };
+    };
+
     // The plot's frame: the rows and columns mostly black across the picture, then measured
     // by their ink along the middle of their length.
-    auto rowInk = [&](int y, int from, int to) {
-        std::vector<double> v;
-        for (int x = from; x <= to; ++x)
-            v.push_back(blackInk(pixel(x, y)));
-        return v;
-    };
-    const std::vector<Line> rows = lines(
-            inner.top(), inner.bottom() + 1,
-            [&](int y) { return median(rowInk(y, inner.left(), inner.right())); }, 0.2);
+    const std::vector<Line> rows = lines(inner.top(), inner.bottom() + 1,
+                                         alongRow(blackInk, inner.left(), inner.right()), 0.2);
     if (rows.size() < 2)
         return g;
     const int top = int(rows.front().centre), bottom = int(rows.back().centre);
-    const std::vector<Line> columns = lines(
-            inner.left(), inner.right() + 1,
-            [&](int x) {
-                std::vector<double> v;
-                for (int y = top; y <= bottom; ++y)
-                    v.push_back(blackInk(pixel(x, y)));
-                return median(v);
-            },
-            0.2);
+    const std::vector<Line> columns
+            = lines(inner.left(), inner.right() + 1, alongColumn(blackInk, top, bottom), 0.2);
     if (columns.size() < 2)
         return g;
     const int left = int(columns.front().centre), right = int(columns.back().centre);
-    const int inset = (right - left) / 10;
-    const int insetY = (bottom - top) / 10;
-    // The widest line near each guess, measured along the middle of the plot's side.
+    const int insetX = (right - left) / 10, insetY = (bottom - top) / 10;
+    // The widest line near each guess.
     auto widest = [&](int near, const std::function<double(int)> &inkAt, Line &into) {
         const std::vector<Line> found = lines(near - 3 * scale, near + 3 * scale + 1, inkAt, 0.1);
         if (found.empty())
@@ -213,39 +217,18 @@ PictureGeometry measure(const QImage &source, int scale)
                                  [](const Line &a, const Line &b) { return a.width < b.width; });
         return true;
     };
-    auto edgeRowInk = [&](int y) { return median(rowInk(y, left + inset, right - inset)); };
-    auto edgeColumnInk = [&](int x) {
-        std::vector<double> v;
-        for (int y = top + insetY; y <= bottom - insetY; ++y)
-            v.push_back(blackInk(pixel(x, y)));
-        return median(v);
-    };
-    if (!widest(top, edgeRowInk, g.edges[0]) || !widest(bottom, edgeRowInk, g.edges[1])
-        || !widest(left, edgeColumnInk, g.edges[2]) || !widest(right, edgeColumnInk, g.edges[3]))
+    const auto edgeRow = alongRow(blackInk, left + insetX, right - insetX);
+    const auto edgeColumn = alongColumn(blackInk, top + insetY, bottom - insetY);
+    if (!widest(top, edgeRow, g.edges[0]) || !widest(bottom, edgeRow, g.edges[1])
+        || !widest(left, edgeColumn, g.edges[2]) || !widest(right, edgeColumn, g.edges[3]))
         return g;
     g.hasPlot = true;
 
     // The grid inside the plot, clear of its frame.
     const int inL = left + 2 * scale, inR = right - 2 * scale;
     const int inT = top + 2 * scale, inB = bottom - 2 * scale;
-    g.gridColumns = lines(
-            inL, inR + 1,
-            [&](int x) {
-                std::vector<double> v;
-                for (int y = inT; y <= inB; ++y)
-                    v.push_back(greyInk(pixel(x, y)));
-                return median(v);
-            },
-            0.15);
-    g.gridRows = lines(
-            inT, inB + 1,
-            [&](int y) {
-                std::vector<double> v;
-                for (int x = inL; x <= inR; ++x)
-                    v.push_back(greyInk(pixel(x, y)));
-                return median(v);
-            },
-            0.15);
+    g.gridColumns = lines(inL, inR + 1, alongColumn(greyInk, inT, inB), 0.15);
+    g.gridRows = lines(inT, inB + 1, alongRow(greyInk, inL, inR), 0.15);
     g.marks = blueMarks(image, scale);
 
     // Texts by colour and place: the title above the plot (clear of the squares on its top
