@@ -54,10 +54,16 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
+// Flushes fd to disk; a file that cannot be flushed (EINVAL) has nothing to flush.
+bool flush(int fd)
+{
+    return g_finish.sync(fd) == 0 || errno == EINVAL;
+}
+
 // Writes, flushes to disk and closes fd, which is closed whatever fails.
 bool finish(int fd, const QByteArray &bytes)
 {
-    const bool written = writeAll(fd, bytes) && g_finish.sync(fd) == 0;
+    const bool written = writeAll(fd, bytes) && flush(fd);
     const bool closed = g_finish.close(fd) == 0;
     return written && closed;
 }

@@ -126,17 +126,23 @@ private:
     bool m_set = false;
 };
 
-// Makes the flush or the close of written files fail with EIO while it lives.
+// Makes the flush or the close of written files fail while it lives: with EIO, or for a
+// flush with EINVAL, as for a file that cannot be flushed.
 class FailingFinish
 {
 public:
-    enum Call { Sync, Close };
+    enum Call { Sync, Close, SyncUnsupported };
     explicit FailingFinish(Call call)
     {
         FileFinishCalls calls { ::fdatasync, ::close };
         if (call == Sync)
             calls.sync = [](int) {
                 errno = EIO;
+                return -1;
+            };
+        else if (call == SyncUnsupported)
+            calls.sync = [](int) {
+                errno = EINVAL;
                 return -1;
             };
         else
@@ -546,10 +552,13 @@ void TestPictureExport::failedFlushOrClose_data()
 {
     QTest::addColumn<int>("call");
     QTest::addColumn<bool>("inPlace");
-    QTest::newRow("flush, replacing") << int(FailingFinish::Sync) << false;
-    QTest::newRow("close, replacing") << int(FailingFinish::Close) << false;
-    QTest::newRow("flush, in place") << int(FailingFinish::Sync) << true;
-    QTest::newRow("close, in place") << int(FailingFinish::Close) << true;
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("flush, replacing") << int(FailingFinish::Sync) << false << true;
+    QTest::newRow("close, replacing") << int(FailingFinish::Close) << false << true;
+    QTest::newRow("flush, in place") << int(FailingFinish::Sync) << true << true;
+    QTest::newRow("close, in place") << int(FailingFinish::Close) << true << true;
+    // Nothing to flush is no failure.
+    QTest::newRow("no flush there") << int(FailingFinish::SyncUnsupported) << false << false;
 }
 
 // The old picture stays when the new one may not be on disk; written in place, what was
@@ -558,6 +567,7 @@ void TestPictureExport::failedFlushOrClose()
 {
     QFETCH(int, call);
     QFETCH(bool, inPlace);
+    QFETCH(bool, fails);
     const QString dir = freshDir();
     writeFile(kName, kEarlier);
     QVERIFY(chmod(QFile::encodeName(kName).constData(), 0666) == 0);
@@ -571,8 +581,9 @@ void TestPictureExport::failedFlushOrClose()
         FailingFinish failing { FailingFinish::Call(call) };
         message = failureOf([&] { savePicture(m_chart, kName, kScreen); });
     }
-    QCOMPARE(message, QStringLiteral("Stream write error"));
-    QCOMPARE(readAll(kName), inPlace ? pictureBytes(m_chart, kScreen) : kEarlier);
+    QCOMPARE(message,
+             fails ? QStringLiteral("Stream write error") : QStringLiteral("(no failure)"));
+    QCOMPARE(readAll(kName), inPlace || !fails ? pictureBytes(m_chart, kScreen) : kEarlier);
     QCOMPARE(entries(dir), QStringList { kName });
 }
 
