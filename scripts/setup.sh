@@ -17,6 +17,9 @@ packages=(
     locales # localedef and its sources: a comma locale for the solver's locale test
     # tests: the real window under a window manager, on a private accessibility bus, and Orca
     openbox dbus-daemon at-spi2-core python3-pyatspi orca
+    # the saved picture in other readers: GDI (a player built with mingw-w64, run under Wine)
+    # and LibreOffice
+    gcc-mingw-w64-x86-64-posix wine wine64 libreoffice-draw
     # installation checks and the Debian package
     desktop-file-utils appstream dpkg-dev file lintian
     # the application icon rendered at the fixed sizes of the icon theme
