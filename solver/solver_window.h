@@ -9,9 +9,28 @@
 
 namespace vizozeda {
 
-enum class Field { Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8 };
-enum class Caption { Label5, Label12, Label13 };
-enum class StaticText { StaticText1, StaticText2 };
+// The window's controls keep their own names; what each one holds:
+enum class Field {
+    Edit1, // coefficient A, typed
+    Edit2, // coefficient B, typed
+    Edit3, // coefficient C, typed
+    Edit4, // the first root, written ("x; 0" or "Нулей нет!")
+    Edit5, // the second root, written (empty when both roots are one)
+    Edit6, // the vertex, written ("xv ; yv")
+    Edit7, // the greatest x of the range, typed as an integer
+    Edit8, // the least x of the range, typed as an integer
+};
+// The three coefficients of the equation line, with their sign prefixes.
+enum class Caption {
+    Label5, // A, before "X²"
+    Label12, // B, before "X"
+    Label13, // C, last
+};
+// Which way the branches point.
+enum class StaticText {
+    StaticText1, // "Ветви параболы направлены вниз", shown when A < 0
+    StaticText2, // "Ветви параболы направлены вверх", shown when A >= 0
+};
 
 class SolverWindow
 {
