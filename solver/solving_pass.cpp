@@ -72,7 +72,7 @@ void solveRange(SolverWindow &window, std::int32_t minX, std::int32_t maxX)
     window.setVisible(a >= 0 ? StaticText::StaticText2 : StaticText::StaticText1, true);
 
     // (-B) / (2A) with A = 0: a quotient of zero by zero is invalid, otherwise a division by
-    // zero. Checked here, as the arithmetic itself runs without traps.
+    // zero. Checked here, as the arithmetic itself runs without traps; so A is never 0 below.
     if (a == 0)
         throw FloatingPointError(b == 0 ? kInvalidOpMessage : kZeroDivideMessage);
     const long double al = a;
@@ -104,22 +104,12 @@ void solveRange(SolverWindow &window, std::int32_t minX, std::int32_t maxX)
         window.setText(Field::Edit4, kNoZeros);
         window.setText(Field::Edit5, kNoZeros);
     } else if (d == 0) {
-        if (a == 0) { // unreachable while A = 0 fails at the vertex above
-            window.setText(Field::Edit4, kNoZeros);
-            window.setText(Field::Edit5, kNoZeros);
-        } else {
-            window.setText(Field::Edit4, numberText(-bl / (2.0L * al), separator) + "; 0");
-            window.setText(Field::Edit5, std::string());
-        }
+        window.setText(Field::Edit4, numberText(-bl / (2.0L * al), separator) + "; 0");
+        window.setText(Field::Edit5, std::string());
     } else {
-        if (a == 0) { // unreachable, as above
-            window.setText(Field::Edit4, kNoZeros);
-            window.setText(Field::Edit5, kNoZeros);
-        } else {
-            const long double root = std::sqrt(static_cast<long double>(d));
-            window.setText(Field::Edit4, numberText((-bl - root) / (2.0L * al), separator) + "; 0");
-            window.setText(Field::Edit5, numberText((root + -bl) / (2.0L * al), separator) + "; 0");
-        }
+        const long double root = std::sqrt(static_cast<long double>(d));
+        window.setText(Field::Edit4, numberText((-bl - root) / (2.0L * al), separator) + "; 0");
+        window.setText(Field::Edit5, numberText((root + -bl) / (2.0L * al), separator) + "; 0");
     }
 
     const std::int64_t end = overflowAt ? *overflowAt : std::int64_t(maxX) + 1;
