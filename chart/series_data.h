@@ -49,10 +49,6 @@ public:
     double y(std::uint64_t i) const override { return m_points.y(i); }
     std::uint64_t monotoneEnd(std::uint64_t i) const override;
 
-    const ParabolaPoints &points() const { return m_points; }
-    // Index of the extreme point: the last index of the first monotone stretch.
-    std::uint64_t turningIndex() const { return m_turn; }
-
 private:
     ParabolaPoints m_points;
     std::uint64_t m_turn = 0;
@@ -96,8 +92,6 @@ public:
     // Bounds of all points, absent for an empty series.
     std::optional<ValueRange> xBounds() const;
     std::optional<ValueRange> yBounds() const { return m_yBounds; }
-
-    const std::vector<std::shared_ptr<const SeriesData>> &runs() const { return m_runs; }
 
 private:
     std::size_t runOf(std::uint64_t i) const;

@@ -7,6 +7,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QPixmap>
@@ -16,7 +17,11 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <vector>
+
+// What stopped a recording: the user sees only that the picture could not be made.
+Q_LOGGING_CATEGORY(lcMetafile, "vizozeda.metafile")
 
 namespace vizozeda {
 
@@ -71,7 +76,6 @@ public:
     Type type() const override { return Type(User + 23); }
 
     QByteArray finish(const PlaceableHeader &header);
-    bool failed() const { return m_failed; }
     const WmfPaintCalls &calls() const { return m_calls; }
 
 private:
@@ -92,10 +96,12 @@ private:
         try {
             step();
         } catch (...) {
-            m_failed = true;
-            m_recording.reset();
+            stop("drawing");
         }
     }
+
+    // Called from a catch block: says what failed, and records nothing more.
+    void stop(const char *step) noexcept;
 
     WmfWriter &writer() { return m_recording->writer; }
     WmfDeviceContext &dc() { return m_recording->dc; }
@@ -156,8 +162,7 @@ bool WmfPaintEngine::begin(QPaintDevice *device)
         w.saveDC();
         m_baseRecords = w.recordCount();
     } catch (...) {
-        m_failed = true;
-        m_recording.reset();
+        stop("starting");
     }
     return true;
 }
@@ -182,10 +187,22 @@ QByteArray WmfPaintEngine::finish(const PlaceableHeader &header)
         m_recording.reset();
         return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
     } catch (...) {
-        m_failed = true;
-        m_recording.reset();
+        stop("finishing");
         return {};
     }
+}
+
+void WmfPaintEngine::stop(const char *step) noexcept
+{
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        qCWarning(lcMetafile, "Metafile recording stopped while %s: %s", step, e.what());
+    } catch (...) {
+        qCWarning(lcMetafile, "Metafile recording stopped while %s by an unknown error", step);
+    }
+    m_failed = true;
+    m_recording.reset();
 }
 
 void WmfPaintEngine::updateState(const QPaintEngineState &state)
@@ -616,11 +633,6 @@ QPaintEngine *WmfPaintDevice::paintEngine() const
 QByteArray WmfPaintDevice::placeableMetafile(const PlaceableHeader &header)
 {
     return m_engine->finish(header);
-}
-
-bool WmfPaintDevice::failed() const
-{
-    return m_engine->failed();
 }
 
 const WmfPaintCalls &WmfPaintDevice::calls() const

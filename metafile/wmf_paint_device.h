@@ -49,9 +49,6 @@ public:
     // failure or when called a second time.
     QByteArray placeableMetafile(const PlaceableHeader &header);
 
-    // True once recording failed (out of memory, a limit of the format); nothing more is
-    // recorded then.
-    bool failed() const;
     const WmfPaintCalls &calls() const;
 
 protected:

@@ -155,13 +155,6 @@ void WmfWriter::setBkMode(std::uint16_t mode)
     end();
 }
 
-void WmfWriter::setBkColor(std::uint32_t color)
-{
-    begin(wmf::SETBKCOLOR, 2);
-    put32(color);
-    end();
-}
-
 void WmfWriter::setTextColor(std::uint32_t color)
 {
     begin(wmf::SETTEXTCOLOR, 2);

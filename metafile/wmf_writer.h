@@ -150,7 +150,6 @@ public:
     void setWindowOrg(std::int16_t x, std::int16_t y);
     void setWindowExt(std::int16_t x, std::int16_t y);
     void setBkMode(std::uint16_t mode);
-    void setBkColor(std::uint32_t color);
     void setTextColor(std::uint32_t color);
     void setTextAlign(std::uint16_t align);
     void setPolyFillMode(std::uint16_t mode);
@@ -188,7 +187,6 @@ public:
     int liveObjects() const;
     int peakObjects() const { return m_peakObjects; }
     std::size_t recordCount() const { return m_records; }
-    std::size_t sizeInBytes() const { return m_buffer.size(); }
 
 private:
     void begin(std::uint16_t function, std::size_t parameterWords);
