@@ -49,6 +49,9 @@ const Case kCrafted[] = {
     { "vertex band, downward", -3e286, 6e289, DBL_MAX - 1e292, 0, 3000 },
     { "near the top of the range", DBL_MAX / 4.6e18, 0, 0, INT32_MAX - 100000, INT32_MAX },
     { "near the bottom of the range", DBL_MAX / 4.6e18, 1e280, 0, INT32_MIN, INT32_MIN + 100000 },
+    // 64A is finite, 81A is not: the first overflow is at x = 9, the first point past the
+    // points checked one by one around the vertex at 0.
+    { "first overflow just past the vertex", DBL_MAX / 70, 0, 0, 0, 100 },
     { "no overflow", 1, 2, 3, -100000, 100000 },
     { "empty", 1, 2, 3, 5, 4 },
 };
@@ -64,6 +67,7 @@ TEST(FirstOverflowingX, CraftedCasesMatchBruteForce)
     const auto inside = firstOverflowingX(DBL_MAX / 1e10, 1e290, -1e300, -50000, 200000);
     ASSERT_TRUE(inside.has_value());
     EXPECT_GT(*inside, 0);
+    EXPECT_EQ(firstOverflowingX(DBL_MAX / 70, 0, 0, 0, 100), 9);
     const auto band = firstOverflowingX(3e286, -6e289, -DBL_MAX + 1e292, 0, 3000);
     ASSERT_TRUE(band.has_value());
     EXPECT_GT(*band, 0);
