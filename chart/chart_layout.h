@@ -39,8 +39,7 @@ inline const QColor kPanelColor { 192, 192, 192 }; // silver
 inline const QColor kHighlight { 255, 255, 255 };
 inline const QColor kShadow { 128, 128, 128 };
 inline const QColor kBackWall { 255, 255, 255 };
-inline const QColor kGradientStart { 255, 255, 255 }; // at the bottom
-inline const QColor kGradientEnd { 255, 255, 255 }; // at the top
+inline const QColor kGradient { 255, 255, 255 }; // start and end colour alike
 constexpr int kOuterBevel = 1; // raised
 constexpr int kBorderWidth = 4;
 constexpr int kInnerBevel = 1; // lowered

@@ -271,25 +271,10 @@ void drawFrame(QPainter &painter, const ChartLayout &l)
     fillBevel(painter, outer.adjusted(inner, inner, -inner, -inner), kShadow, kHighlight);
 }
 
+// The gradient runs from white at the bottom to white at the top: one colour, filled as such.
 void drawBackground(QPainter &painter, const ChartLayout &l)
 {
-    const QRect r = l.interior;
-    if (kGradientStart == kGradientEnd) {
-        painter.fillRect(r, kGradientStart);
-        return;
-    }
-    // Solid bands instead of a gradient brush, so pictures keep vector records.
-    const int bands = std::max(1, std::min(r.height(), 64));
-    for (int b = 0; b < bands; ++b) {
-        const int top = r.top() + r.height() * b / bands;
-        const int bottom = r.top() + r.height() * (b + 1) / bands;
-        const double t = (b + 0.5) / bands; // 0 at the top
-        const auto mix = [t](int end, int start) { return int(end + (start - end) * t + 0.5); };
-        const QColor c(mix(kGradientEnd.red(), kGradientStart.red()),
-                       mix(kGradientEnd.green(), kGradientStart.green()),
-                       mix(kGradientEnd.blue(), kGradientStart.blue()));
-        painter.fillRect(QRect(r.left(), top, r.width(), bottom - top), c);
-    }
+    painter.fillRect(l.interior, kGradient);
 }
 
 void drawAxes(QPainter &painter, const ChartLayout &l)
