@@ -6,6 +6,7 @@
 #include "command_guard.h"
 #include "locale_separator.h"
 #include "picture_export.h"
+#include "pictures.h"
 #include "solving_pass.h"
 
 #include <QEvent>
@@ -120,6 +121,7 @@ TForm1::TForm1(QWidget *parent)
       m_controls(std::make_unique<Controls>(*ui))
 {
     ui->setupUi(this);
+    ui->BitBtn1->setIcon(vizozeda::pictureIcon(QStringLiteral("start")));
     // Fixed border with a system menu, minimise and close, no maximise; the close button has
     // to be asked for once the hints are given one by one.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
