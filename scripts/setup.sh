@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the program need, and only those
 # that are missing. Safe to run again: with everything present it changes nothing.
+# --windows adds what the Windows build and its tests under Wine need.
 set -euo pipefail
 
 packages=(
@@ -19,6 +20,16 @@ packages=(
     # the application icon rendered at the fixed sizes of the icon theme
     librsvg2-bin
 )
+if [ "${1:-}" = --windows ]; then
+    packages+=(
+        # the cross compiler; Debian's source of Qt (apt-get source unpacks with dpkg-source)
+        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev
+        googletest # its source, built for Windows for the tests
+        icoutils # icotool: the program's icon for the .exe
+        # the tests: Windows programs on a display of their own with a window manager
+        wine wine64 xvfb xauth xdotool openbox imagemagick
+    )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
