@@ -27,7 +27,8 @@ if [ "${1:-}" = --windows ]; then
         googletest # its source, built for Windows for the tests
         icoutils # icotool: the program's icon for the .exe
         # the tests: Windows programs on a display of their own with a window manager
-        wine wine64 xvfb xauth xdotool openbox imagemagick
+        wine wine64 xvfb xauth xdotool x11-utils openbox imagemagick
+        tesseract-ocr # reads the results off the Windows program's screen
     )
 fi
 
