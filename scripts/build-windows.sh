@@ -42,8 +42,8 @@ qt_prefix=$qt_dir/install
 compiler_version=$("$triple-g++-posix" --version | head -n 1)
 
 # Only what the program and its tests use: Core, Gui, Widgets and Test; the windows and
-# offscreen platforms and the Windows Vista style. OpenGL stays: the windows platform plugin
-# of Qt 6.4 does not build without it. Bundled libraries, so that no DLL besides Qt's own and
+# offscreen platforms and the Windows Vista style. OpenGL and Direct2D stay: the windows
+# platform plugin of Qt 6.4 does not link without them. Bundled libraries, so that no DLL besides Qt's own and
 # the compiler's runtime is needed.
 qt_options=(
     -DCMAKE_BUILD_TYPE=Release
@@ -54,7 +54,7 @@ qt_options=(
     -DFEATURE_tabletevent=OFF
     -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
     -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
-    -DFEATURE_direct2d=OFF -DFEATURE_vulkan=OFF
+    -DFEATURE_vulkan=OFF
     -DFEATURE_imageformat_jpeg=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
     -DFEATURE_zstd=OFF
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_harfbuzz=OFF

@@ -55,7 +55,7 @@ click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 type_into() { # window x y text: replaces the field's text
     click "$1" "$2" "$3"
     xdotool key --window "$1" ctrl+a BackSpace
-    xdotool type --window "$1" --delay 20 "$4"
+    xdotool type --window "$1" --delay 20 -- "$4"
 }
 # One user session: A = 1, B = -3, C = 2 over the start-up range -4..2, then Start and Save.
 drive() { # window
@@ -107,8 +107,9 @@ echo "green pixels on Start: $green"
 
 # The results shown: vertex, and the roots 1 and 2, read off the screen.
 read_field() { # x y width height
-    convert "$out/windows.png" -crop "$3x$4+$1+$2" +repage -shave 2x2 -colorspace Gray \
-        -resize 400% -threshold 60% "$work/field.png"
+    # The fields are disabled: grey on grey, so stretched to black and white first.
+    convert "$out/windows.png" -crop "$3x$4+$1+$2" +repage -shave 3x3 -colorspace Gray \
+        -normalize -resize 400% -threshold 50% "$work/field.png"
     tesseract "$work/field.png" - --psm 7 -c tessedit_char_whitelist='0123456789.,;- ' \
         2>/dev/null | tr -d ' \n\f'
 }
