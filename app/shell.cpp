@@ -23,6 +23,7 @@ void setUpApplication()
     installFontSubstitutes();
     QApplication::setStyle(new HintStyle);
     readDecimalSeparator();
+    watchRegionalSettings();
     setFailureReport([](const QString &message) {
         resetFloatEnvironment();
         showErrorReport(message);

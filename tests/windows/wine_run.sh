@@ -8,7 +8,10 @@ set -euo pipefail
 export WINEPREFIX=${WINEPREFIX:-$1}
 dll_dirs=$2
 shift 2
-export WINEDEBUG=${WINEDEBUG:--all}
+# QtTest writes to the debugger, not to standard output, when the program has no console (as
+# under Wine with its output in a pipe): Wine's report of those strings is turned back into
+# the plain lines.
+export WINEDEBUG=${WINEDEBUG:--all,+debugstr}
 # No offer to install Mono or Gecko, which nothing here uses.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 wine_path=
@@ -17,4 +20,13 @@ for dir in "${dirs[@]}"; do
     wine_path+="${wine_path:+;}Z:${dir//\//\\}"
 done
 export WINEPATH=$wine_path
-exec wine "$@"
+# Wine keeps the build machine's QT_ variables from Windows programs; WINEQT_ ones reach them
+# without the prefix (QT_QPA_PLATFORM=offscreen for the widget tests).
+while IFS= read -r name; do
+    export "WINE$name=${!name}"
+done < <(compgen -e | grep '^QT_' || true)
+# Qt's offscreen platform on Windows reads fonts from one folder: Debian's Liberation fonts,
+# as fontconfig gives the Linux tests.
+export WINEQT_QPA_FONTDIR=${WINEQT_QPA_FONTDIR:-Z:/usr/share/fonts/truetype/liberation}
+exec wine "$@" 2> >(sed -u -e '/:debugstr:OutputDebugString[AW] "/!b' \
+    -e 's/^[^"]*"//; s/"$//; s/\\n$//; s/\\n/\n/g; s/\\"/"/g; s/\\t/\t/g' >&2)
