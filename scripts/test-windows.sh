@@ -26,7 +26,7 @@ run cmake --build "$linux_build" -j "$jobs" --target vizozeda wmf_dump
 
 work=$(mktemp -d)
 XVFB_PID=
-export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+export WINEPREFIX=$build/wine WINEDLLOVERRIDES=mscoree,mshtml=
 cleanup() {
     wineserver -k 2>/dev/null || true
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
@@ -39,7 +39,7 @@ trap cleanup EXIT
 . "$root/tests/xvfb.sh"
 start_xvfb "$work"
 echo "+ wineboot --init (prefix $WINEPREFIX)"
-wineboot --init
+WINEDEBUG=-all wineboot --init
 wineserver -w
 
 echo "+ ctest --test-dir $build --output-on-failure -j $jobs"
