@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The error report: a failed command's message in a modal box captioned with the
 // application's title.

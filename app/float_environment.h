@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The floating-point environment the solver's arithmetic is written for: long double with a
 // 64-bit significand, rounding to nearest, faults recorded in the status flags (the solver

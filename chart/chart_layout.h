@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where each part of the chart goes inside a target rectangle, and the look they share.
 

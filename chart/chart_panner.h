@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Right-button drag on a chart: the axes' ranges follow the mouse, and stay fixed.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chart's one paint routine, for the screen, offscreen images and pictures alike.
 

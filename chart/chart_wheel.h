@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Mouse wheel on a chart: each step scrolls the vertical axis by kStepShare of its range,
 // wheel forward towards larger values, and fixes the ranges.

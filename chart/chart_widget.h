@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Chart1: a line chart of one series (Series1) with automatic axes, zoom and scroll.
 

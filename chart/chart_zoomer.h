@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Left-button rubber band on a chart: released more than kMinimumPixels away both across and
 // down, towards the lower right, it zooms to the rectangle; released up or left of the start

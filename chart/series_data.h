@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The points of a chart series, asked for by index instead of stored one entry per x.
 //

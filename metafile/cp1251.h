@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows code page 1251 (Cyrillic), the 8-bit text of metafile text records with the Russian
 // character set.

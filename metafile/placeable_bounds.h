@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bounding box of a placeable metafile from the picture's frame in screen pixels: through
 // the screen's physical size into hundredths of a millimetre, then into units of 1/96 inch.

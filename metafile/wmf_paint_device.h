@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // WmfPaintDevice: a QPaintDevice whose engine records what QPainter draws as Windows Metafile
 // records in logical units of one device pixel, with the device's size as the window extent of

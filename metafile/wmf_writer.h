@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // WmfWriter: the records of a standard Windows Metafile over a byte buffer, one function per
 // record, little-endian field by field. finish() appends the end record, patches the sizes the

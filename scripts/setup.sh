@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the tests and the program need, and only those
 # that are missing. Safe to run again: with everything present it changes nothing.
 # --windows adds what the Windows build and its tests under Wine need.
@@ -16,7 +17,7 @@ packages=(
     fonts-urw-base35 # the fonts libwmf draws text with; it renders nothing without them
     locales # localedef and its sources: a comma locale for the solver's locale test
     # installation checks and the Debian package
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file lintian
     # the application icon rendered at the fixed sizes of the icon theme
     librsvg2-bin
 )
@@ -32,14 +33,36 @@ if [ "${1:-}" = --windows ]; then
     )
 fi
 
+# Packages that only some releases have, installed wherever apt knows them.
+where_available=(
+    # Qt's SVG icon engine and image plugin, which draw the icon and the Start picture. From
+    # qt6-svg 6.7.2-5 on (Debian 13 and later) they are split out of libqt6svg6, which no
+    # longer brings them; Debian 12 has no such package, its libqt6svg6 holds them.
+    qt6-svg-plugins
+)
+
+# Both read the whole answer: grep -q in a pipe would leave before the writer finishes, and
+# pipefail would count the writer's broken pipe as a "no".
+installed() { [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]; }
+# Whether the package lists apt has now offer a version of the package.
+available() { [[ $(apt-cache policy "$1" 2>/dev/null) =~ Candidate:\ [^\(] ]]; }
+
 missing=()
 for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$p")
-    fi
+    installed "$p" || missing+=("$p")
 done
+# Asked again after the lists are updated, when something else is missing anyway.
+optional_missing() {
+    local p
+    for p in "${where_available[@]}"; do
+        if ! installed "$p" && available "$p"; then
+            echo "$p"
+        fi
+    done
+}
+mapfile -t optional < <(optional_missing)
 
-if [ ${#missing[@]} -eq 0 ]; then
+if [ ${#missing[@]} -eq 0 ] && [ ${#optional[@]} -eq 0 ]; then
     echo "setup: all required Debian packages are installed."
     exit 0
 fi
@@ -49,14 +72,16 @@ if [ "$(id -u)" -ne 0 ]; then
     if command -v sudo >/dev/null 2>&1; then
         sudo=(sudo)
     else
-        echo "setup: missing packages: ${missing[*]}" >&2
+        echo "setup: missing packages: ${missing[*]} ${optional[*]}" >&2
         echo "setup: not root and no sudo; install them as root and run again." >&2
         exit 1
     fi
 fi
 
-echo "setup: installing missing Debian packages: ${missing[*]}"
 echo "+ ${sudo[*]} apt-get update"
 "${sudo[@]}" apt-get update
+mapfile -t optional < <(optional_missing)
+missing+=("${optional[@]}")
+echo "setup: installing missing Debian packages: ${missing[*]}"
 echo "+ ${sudo[*]} apt-get install -y --no-install-recommends ${missing[*]}"
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"

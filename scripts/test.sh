@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Vizozeda and runs every test: once in a release build, then again in a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer. Installs what is missing first.
 # VIZOZEDA_NO_SANITIZERS=1 skips the second build.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The significant decimal digits of a value, rounded the way every number text of the program
 // is: first to 18 significant digits (correctly rounded, halves to even), then to 15 by the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Failures of a command. Each carries the message the user sees (UTF-8); the application's
 // error report shows what() and nothing catches them on the way.

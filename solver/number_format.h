@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The decimal separator shared by every number text of the program. It is one character
 // (a UTF-8 sequence of one code point); the regional setting is handed in by the shell at

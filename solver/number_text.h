@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // T(v): the number text of a value, and the conversions from text to numbers.
 

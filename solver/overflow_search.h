@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the plot values of a range first overflow the double range, found without visiting
 // every x of the range.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The points a solving pass hands to the chart: y = (x^2*A + x*B) + C at every integer x
 // from xFirst on, computed on demand instead of stored, so a range of 2^32 points costs

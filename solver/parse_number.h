@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts to numbers, as the fields of the main window are read. Both throw ConvertError with
 // the user's message (the text quoted as typed) when the text is not a number of their kind.

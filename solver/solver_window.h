@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the solving pass needs of the main window, and nothing more. The main window
 // implements it over its controls; tests implement it with a recording fake.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the chart, the coefficient and range fields, the result fields and the four
 // commands Start, Save chart, About and Exit.

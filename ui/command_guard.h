@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's commands are its event handlers, and their failures are C++ exceptions. Qt's
 // libraries are built without exception support, so nothing may unwind through the event loop

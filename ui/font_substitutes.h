@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The forms name the classic Windows faces. This system lacks them, so each is mapped to an
 // installed face of the same kind, with Cyrillic glyphs and about the same widths, before any

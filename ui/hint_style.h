@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hints (tool tips) appear once the mouse has rested on a control for half a second. How long
 // one stays up is each control's toolTipDuration, set in the form.

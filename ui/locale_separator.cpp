@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "locale_separator.h"
 
 #include "number_format.h"

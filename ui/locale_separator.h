@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The decimal separator of the number texts comes from the user's locale: read at start-up and
 // again whenever the application is told that the locale changed.

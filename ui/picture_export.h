@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Save chart: the chart as drawn on screen, written as a placeable Windows Metafile.
 

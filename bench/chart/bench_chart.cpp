@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full redraw of the chart's client area (565 x 246) into an image, by number of points,
 // beside the naive drawing of every square and segment.
 #include "chart_renderer.h"

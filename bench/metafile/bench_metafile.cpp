@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Save chart by number of points: the chart drawn into the metafile device (render), and the
 // whole command with the file written (save). The counter "bytes" is the file's size.
 #include "chart_widget.h"

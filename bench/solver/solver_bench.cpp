@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solving pass over ranges of growing width (its cost must not grow with the range),
 // and the number texts per call.
 

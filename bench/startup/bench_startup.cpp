@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time from process start to the first painted main window: startup_probe is started afresh for
 // every iteration and timed until it reports its first paint. Without a display (no DISPLAY,
 // no QT_QPA_PLATFORM) the probe draws offscreen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own start-up, ended as soon as the main window has been painted once. Writes
 // one line to standard output at that moment, for bench_startup to time.
 

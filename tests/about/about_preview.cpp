@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the About box over a stand-in main window on a real display, for a look and for the
 // X11 check driven by xdotool. The box is shown `cycles` times in a row (default 1); each
 // showing prints where it appeared and how it closed. The stand-in's button, at 20,20 of the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The About box on an X server of its own (Xvfb, no window manager), driven by xdotool:
 # Esc leaves it open and the window behind it ignores clicks; a move by the server is kept for
 # the next showing; Enter and Space close it with OK; afterwards the window behind it works.

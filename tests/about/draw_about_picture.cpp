@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the About box picture: the default equation's parabola on a sheet of graph paper.
 // Run once by hand when the picture changes:
 //   draw_about_picture resources/pictures/about.png 1

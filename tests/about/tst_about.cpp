@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: its form, how each way of closing it ends, where it reappears, and that it
 // blocks the window behind it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the chart of one pass into a PNG, for looking at it: chart_preview out.png [a b c min max]
 #include "chart_widget.h"
 

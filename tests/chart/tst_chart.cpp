@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart panel: series data, axes, mouse handling, and the fast series drawing checked
 // pixel for pixel against a drawing of every square and segment.
 #include "chart_layout.h"

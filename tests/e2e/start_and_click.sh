@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program as a user meets it: started on a display of its own, the main window found
 # by its caption, Start clicked, a screenshot taken; fails when the program does not start,
 # shows no such window, dies on the click, or writes no picture on Save chart.

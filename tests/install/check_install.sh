@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks what users get: the files `cmake --install` puts under a prefix, and the Debian
 # package `cpack -G DEB` makes.
 #
@@ -39,6 +40,21 @@ desktop_value() {
         /^\[/ { inside = ($0 == "[Desktop Entry]") }
         inside && index($0, key "=") == 1 { print substr($0, length(key) + 2); exit }
     ' "$1"
+}
+
+# The options that relax appstreamcli validate by the one check in which each AppStream
+# release Debian ships differs; nothing else is relaxed.
+appstream_relaxed() {
+    local version
+    version=$(appstreamcli --version | awk '/version/ { print $NF; exit }')
+    if [ "${version%%.*}" -ge 1 ]; then
+        # The project has no public homepage yet, and no address is made up for one.
+        echo --override=url-homepage-missing=pedantic
+    else
+        # AppStream 0.16 (Debian 12) does not know <developer>, which 1.0 asks for in place of
+        # the deprecated <developer_name>; 1.0 and later still report unknown tags.
+        echo --override=unknown-tag=pedantic
+    fi
 }
 
 check_install() {
@@ -112,14 +128,15 @@ check_install() {
     fi
 
     if [ -f "$metainfo" ]; then
-        local out
-        if out=$(appstreamcli validate --no-net --strict "$metainfo" 2>&1); then
+        local out relaxed
+        relaxed=$(appstream_relaxed)
+        if out=$(appstreamcli validate --no-net --strict "$relaxed" "$metainfo" 2>&1); then
             ok "appstreamcli validate accepts the metainfo"
         else
             fail "appstreamcli validate: $out"
         fi
         # Across the tree: the metainfo's launchable must be the installed menu entry.
-        if out=$(appstreamcli validate-tree --no-net --strict "$prefix" 2>&1); then
+        if out=$(appstreamcli validate-tree --no-net --strict "$relaxed" "$prefix" 2>&1); then
             ok "appstreamcli validate-tree accepts the installed tree"
         else
             fail "appstreamcli validate-tree: $out"
@@ -146,13 +163,37 @@ check_install() {
         fi
     done
 
-    # Nothing but the program and the freedesktop files: a stray header, library or build
-    # file here would end up in the package too.
+    # The licence, the changelog and the manual pages in English and Russian.
+    local copyright=$prefix/share/doc/vizozeda/copyright
+    if head -n1 "$copyright" 2>/dev/null \
+        | grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'; then
+        ok "share/doc/vizozeda/copyright is machine-readable"
+    else
+        fail "share/doc/vizozeda/copyright missing or not in the machine-readable format"
+    fi
+    local page
+    for page in doc/vizozeda/changelog man/man1/vizozeda.1 man/ru/man1/vizozeda.1; do
+        if gzip -t "$prefix/share/$page.gz" 2>/dev/null; then
+            ok "share/$page.gz"
+        else
+            fail "share/$page.gz missing or not gzip"
+        fi
+    done
+    if zcat "$prefix/share/man/ru/man1/vizozeda.1.gz" 2>/dev/null | grep -q '^\.SH ОПИСАНИЕ'; then
+        ok "the Russian manual page is Russian"
+    else
+        fail "the Russian manual page has no section ОПИСАНИЕ"
+    fi
+
+    # Nothing but the program, the freedesktop files and the documentation: a stray header,
+    # library or build file here would end up in the package too.
     local stray
     stray=$(cd "$prefix" && find . -type f ! -path ./bin/vizozeda \
         ! -path "./share/applications/$app_id.desktop" \
         ! -path "./share/metainfo/$app_id.metainfo.xml" \
-        ! -path "./share/icons/hicolor/*/apps/$app_id.*")
+        ! -path "./share/icons/hicolor/*/apps/$app_id.*" \
+        ! -path ./share/doc/vizozeda/copyright ! -path ./share/doc/vizozeda/changelog.gz \
+        ! -path ./share/man/man1/vizozeda.1.gz ! -path ./share/man/ru/man1/vizozeda.1.gz)
     [ -z "$stray" ] || fail "unexpected installed files: $stray"
 }
 
@@ -181,31 +222,120 @@ check_package() {
     [ "$field" = "$(dpkg --print-architecture)" ] || fail "Architecture is '$field'"
 
     dpkg-deb --info "$deb"
-    local depends
+    local depends entry entries=()
     depends=$(dpkg-deb --field "$deb" Depends)
-    # The first four come from dpkg-shlibdeps reading the executable; the rest Qt loads or
-    # uses at run time, which no tool can see.
+    IFS=, read -ra entries <<<"$depends"
+    entries=("${entries[@]# }")
+    # The libraries come from dpkg-shlibdeps reading the executable, under the names this
+    # release gives them (Debian 13 renamed libqt6core6 to libqt6core6t64 for 64-bit time);
+    # the fonts Qt uses at run time, which no tool can see.
     local dep
-    for dep in libc6 libqt6core6 libqt6gui6 libqt6widgets6 \
-        libqt6svg6 fonts-liberation; do
-        if [[ ", $depends," == *", $dep "* || ", $depends," == *", $dep,"* ]]; then
+    for dep in 'libc6' 'libqt6core6(t64)?' 'libqt6gui6(t64)?' 'libqt6widgets6(t64)?' \
+        'fonts-liberation'; do
+        if printf '%s\n' "${entries[@]}" | grep -qE "^$dep( \(|$)"; then
             ok "depends on $dep"
         else
             fail "Depends lacks $dep: $depends"
         fi
     done
+    # The SVG plugins that draw the icon and the Start picture: on this machine the dependency
+    # must be met by the package that really holds the icon engine.
+    local alternatives=() alternative name op wanted have holder=
+    for entry in "${entries[@]}"; do
+        [[ $entry == *qt6-svg-plugins* || $entry == *libqt6svg6* ]] && break
+        entry=
+    done
+    IFS='|' read -ra alternatives <<<"$entry"
+    for alternative in "${alternatives[@]}"; do
+        read -r name op wanted <<<"${alternative//[()]/ }"
+        have=$(dpkg-query -W -f='${Status} ${Version}' "$name" 2>/dev/null) || continue
+        [[ $have == "install ok installed "* ]] || continue
+        if [ -z "$op" ] || dpkg --compare-versions "${have##* }" "$op" "$wanted"; then
+            holder=$name
+            break
+        fi
+    done
+    if [ -z "$entry" ]; then
+        fail "Depends names no SVG plugins: $depends"
+    elif [ -z "$holder" ]; then
+        fail "'$entry' is not met on this machine"
+    elif dpkg -L "$holder" | grep -q '/qt6/plugins/iconengines/libqsvgicon\.so$'; then
+        ok "'$entry' is met here by $holder, which holds the SVG icon engine"
+    else
+        fail "'$entry' is met here by $holder, which lacks the SVG icon engine"
+    fi
 
     local contents path
     contents=$(dpkg-deb --contents "$deb" | awk '{ print $NF }')
     for path in ./usr/bin/vizozeda "./usr/share/applications/$app_id.desktop" \
         "./usr/share/metainfo/$app_id.metainfo.xml" \
-        "./usr/share/icons/hicolor/scalable/apps/$app_id.svg"; do
+        "./usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
+        ./usr/share/doc/vizozeda/copyright ./usr/share/doc/vizozeda/changelog.gz \
+        ./usr/share/man/man1/vizozeda.1.gz ./usr/share/man/ru/man1/vizozeda.1.gz; do
         if grep -qxF "$path" <<<"$contents"; then
             ok "package holds $path"
         else
             fail "package lacks $path"
         fi
     done
+
+    # The changelog's latest entry is this version, released on the date the metainfo gives.
+    dpkg-deb -x "$deb" "$work/unpacked"
+    local doc=$work/unpacked/usr/share/doc/vizozeda
+    zcat "$doc/changelog.gz" >"$work/changelog"
+    local logged released
+    logged=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
+    [ "$logged" = "$version" ] || fail "the changelog's latest version is '$logged', not $version"
+    logged=$(date -u -d "$(dpkg-parsechangelog -l "$work/changelog" -S Date)" +%F)
+    released=$(grep -o "<release version=\"$version\" date=\"[0-9-]*\"" \
+        "$work/unpacked/usr/share/metainfo/$app_id.metainfo.xml" | grep -o '[0-9-]*"$' | tr -d '"')
+    [ "$logged" = "$released" ] \
+        || fail "the changelog dates $version $logged, the metainfo '$released'"
+
+    check_lintian "$deb" "$work/unpacked"
+}
+
+# Debian's package checker must find no error and no warning, apart from two causes the
+# project accepts for now. Its informational notes are shown, not counted.
+check_lintian() {
+    local deb=$1 unpacked=$2
+    local report status=0
+    # With --fail-on none, a non-zero exit is lintian itself failing, not a finding.
+    report=$(lintian --pedantic --display-info --fail-on none "$deb" 2>"$work/lintian.err") \
+        || status=$?
+    echo "$report"
+    if [ "$status" -ne 0 ]; then
+        cat "$work/lintian.err" >&2
+        fail "lintian did not run (exit $status)"
+        return
+    fi
+    local maintainer line tag tolerated clean=yes
+    maintainer=$(dpkg-deb --field "$deb" Maintainer)
+    while read -r line; do
+        tag=$(sed -n 's/^[EW]: vizozeda: \([^ ]*\).*/\1/p' <<<"$line")
+        tolerated=
+        case $tag in
+        bogus-mail-host | bogus-mail-host-in-debian-changelog)
+            # The placeholder maintainer, until a packager sets VIZOZEDA_PACKAGE_CONTACT.
+            [[ $maintainer == *@invalid\> ]] && tolerated=yes
+            ;;
+        appstream-metadata-validation-failed)
+            # Lintian runs appstreamcli validate-tree itself; from AppStream 1.0 on it fails on
+            # the missing homepage alone. Tolerated only if that is all it finds.
+            appstreamcli validate-tree --no-net "$(appstream_relaxed)" "$unpacked" >/dev/null 2>&1 \
+                && tolerated=yes
+            ;;
+        esac
+        if [ -n "$tolerated" ]; then
+            ok "lintian: $tag (tolerated)"
+        else
+            fail "lintian: $line"
+            clean=
+        fi
+    done < <(grep '^[EW]: ' <<<"$report")
+    if [ -n "$clean" ]; then
+        ok "lintian reports no other error or warning"
+    fi
 }
 
 # Starts the installed program the way an application menu does: the entry's Exec command

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves the chart with the screen the platform reports and prints the screen and the
 // picture's bounding box: "screen W H WMM HMM" and "box L T R B".
 #include "chart_widget.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The picture's bounding box through a real X screen's physical size: Xvfb at 1920 x 1080
 # reports 508 x 286 mm, which must give exactly 564 x 245.
 # Usage: save_x11.sh SAVE_PROBE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Save chart: the file the real chart makes, its name, and every failure with the earlier file
 // left byte for byte as it was.
 

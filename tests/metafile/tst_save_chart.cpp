@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Save chart button in the running main window: which file each press writes.
 
 #include "Unit1.h"

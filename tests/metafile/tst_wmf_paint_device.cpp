@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // QPainter on the metafile device: which calls arrive, and the records they become.
 
 #include "wmf_paint_device.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record writer, the placeable header's arithmetic, code page 1251 and the test reader.
 
 #include "cp1251.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints a metafile one record a line, then what the strict reader found wrong with it.
 // Usage: wmf_dump FILE.wmf
 #include "wmf_reader.h"

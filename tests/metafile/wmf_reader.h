@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A strict reader of placeable metafiles for the tests: walks every record, checks what the
 // format requires (sizes, counts, the object table, the header's totals, the end record) and

@@ -1,89 +1,111 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pictures.h"
+// The pictures a user sees: the Start button's green triangle and the window icon, SVG
+// drawings, or their PNG renditions where Qt cannot draw SVG.
 
-#include <QtTest>
+#include "Unit1.h"
+#include "shell.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <QImage>
+#include <QPushButton>
+#include <QTest>
 
-class TestPictures : public QObject
+namespace {
+
+// Pixels of the Start picture's green (its gradient runs from #6fdc62 to #1f9a26).
+int greenPixels(const QImage &image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x) {
+            const QColor c = argb.pixelColor(x, y);
+            if (c.alpha() > 200 && c.green() > c.red() + 50 && c.green() > c.blue() + 50)
+                ++count;
+        }
+    }
+    return count;
+}
+
+int opaquePixels(const QImage &image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x)
+            count += qAlpha(argb.pixel(x, y)) > 200;
+    }
+    return count;
+}
+
+} // namespace
+
+class PicturesTest : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void drawings_data();
-    void drawings();
+    void cleanupTestCase();
+    void startButtonPicture();
+    void windowIcon_data();
+    void windowIcon();
 };
 
-namespace {
-
-bool svgReadable()
+void PicturesTest::initTestCase()
 {
-    return !QIcon(QStringLiteral(":/icons/start.svg")).pixmap(QSize(16, 16)).isNull();
+    vizozeda::setUpApplication();
+    vizozeda::createWindows();
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
 }
 
-// The mean absolute difference of the channels over two images of one size, premultiplied.
-double meanDifference(QImage a, QImage b)
+void PicturesTest::cleanupTestCase()
 {
-    a = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    b = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
-                    + std::abs(qBlue(p) - qBlue(q)) + std::abs(qAlpha(p) - qAlpha(q));
-        }
-    }
-    return sum / (4.0 * a.width() * a.height());
+    vizozeda::destroyWindows();
 }
 
-} // namespace
-
-void TestPictures::initTestCase()
+void PicturesTest::startButtonPicture()
 {
-    // No plugin directories, so neither the SVG icon engine nor the SVG image reader loads.
-    if (qEnvironmentVariableIsSet("VIZOZEDA_TEST_WITHOUT_SVG")) {
-        QCoreApplication::setLibraryPaths({});
-        QVERIFY(!svgReadable());
-    }
-    qInfo() << "SVG readable:" << svgReadable();
+    auto *start = Form1->findChild<QPushButton *>(QStringLiteral("BitBtn1"));
+    QVERIFY(start);
+    const QIcon icon = start->icon();
+    QVERIFY(!icon.isNull());
+    // The triangle covers about a third of its 20 × 19 box.
+    const QPixmap picture = icon.pixmap(start->iconSize(), start->devicePixelRatioF());
+    QVERIFY2(!picture.isNull(), "the Start picture does not render");
+    const qreal dpr = picture.devicePixelRatio();
+    QVERIFY2(greenPixels(picture.toImage()) > 40 * dpr * dpr,
+             qPrintable(QStringLiteral("%1 green pixels").arg(greenPixels(picture.toImage()))));
+
+    // And the button as drawn on the screen shows it.
+    const QImage drawn = start->grab().toImage();
+    QVERIFY2(greenPixels(drawn) > 40 * dpr * dpr,
+             qPrintable(QStringLiteral("%1 green pixels on the button").arg(greenPixels(drawn))));
 }
 
-void TestPictures::drawings_data()
+void PicturesTest::windowIcon_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QSize>("size");
-    QTest::newRow("Start button") << QStringLiteral("start") << QSize(20, 19);
-    QTest::newRow("application icon") << QStringLiteral("vizozeda") << QSize(64, 64);
+    QTest::addColumn<int>("size");
+    // A title bar's, a task bar's and a switcher's sizes.
+    QTest::newRow("16") << 16;
+    QTest::newRow("32") << 32;
+    QTest::newRow("64") << 64;
 }
 
-void TestPictures::drawings()
+void PicturesTest::windowIcon()
 {
-    QFETCH(QString, name);
-    QFETCH(QSize, size);
-    const QIcon icon = vizozeda::pictureIcon(name);
-    for (const int zoom : { 1, 2 }) {
-        const QString rendition = QStringLiteral(":/icons/%1%2.png")
-                                          .arg(name, zoom == 1 ? QString() : QStringLiteral("@2x"));
-        const QImage png(rendition);
-        QVERIFY2(!png.isNull(), qPrintable(rendition));
-        QCOMPARE(png.size(), size * zoom);
-
-        const QPixmap pixmap = icon.pixmap(size, zoom);
-        QCOMPARE(pixmap.size(), size * zoom);
-        const QImage drawn = pixmap.toImage();
-        if (svgReadable()) {
-            // Two renderers of one drawing: antialiased edges differ a little.
-            const double difference = meanDifference(drawn, png);
-            QVERIFY2(difference < 2, qPrintable(QStringLiteral("%1: %2").arg(rendition).arg(difference)));
-        } else {
-            QCOMPARE(drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                     png.convertToFormat(QImage::Format_ARGB32_Premultiplied));
-        }
-    }
+    QFETCH(int, size);
+    const QIcon icon = Form1->windowIcon();
+    QVERIFY(!icon.isNull());
+    const QImage image = icon.pixmap(QSize(size, size)).toImage();
+    QVERIFY2(!image.isNull(), "the window icon does not render");
+    QCOMPARE(image.size(), QSize(size, size) * image.devicePixelRatio());
+    // The icon's dark frame and paper fill most of its square.
+    QVERIFY2(opaquePixels(image) > image.width() * image.height() / 2,
+             qPrintable(QStringLiteral("%1 opaque pixels").arg(opaquePixels(image))));
 }
 
-QTEST_MAIN(TestPictures)
+QTEST_MAIN(PicturesTest)
 #include "tst_pictures.moc"

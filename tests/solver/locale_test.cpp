@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number texts must not follow the process's locale: the application sets it from the
 // environment at start-up, and a German or Russian one has a comma as its decimal point.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "overflow_search.h"
 #include "parabola_points.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window and the shell around it, driven through real clicks on the offscreen platform.
 
 #include "Unit1.h"

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Proves the README's test command on a fresh Debian: bootstraps a minimal root of the named
+# release (bookworm, trixie, sid...) from the mirror this machine's apt uses, clones this
+# checkout into it and runs ./scripts/test.sh there as root, with no display, no standard
+# input and nothing installed beforehand. Needs root and debootstrap (installed if missing).
+#
+#   scripts/check-fresh.sh RELEASE
+#
+# Only what is committed is checked: the checkout is cloned, not copied. The roots live in
+# $VIZOZEDA_FRESH_DIR (default /var/tmp/vizozeda-fresh): a pristine tarball of each release,
+# made by the first run (remove it to bootstrap anew), and the root of the last run, kept for a
+# look afterwards and replaced by the next run, with the run's output beside it as
+# RELEASE.log. VIZOZEDA_NO_SANITIZERS=1 is passed on to the test command.
+set -euo pipefail
+
+if [ $# -ne 1 ] || [[ $1 == -* ]]; then
+    echo "usage: $0 RELEASE   (for example bookworm, trixie or sid)" >&2
+    exit 2
+fi
+release=$1
+if [ "$(id -u)" -ne 0 ]; then
+    echo "check-fresh: debootstrap, chroot and mount need root" >&2
+    exit 1
+fi
+src=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
+if [ -n "$(git -C "$src" status --porcelain)" ]; then
+    echo "check-fresh: warning: uncommitted changes in $src are not part of the check" >&2
+fi
+if ! command -v debootstrap >/dev/null; then
+    echo "+ apt-get install -y --no-install-recommends debootstrap"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends debootstrap
+fi
+
+# The mirror of this machine's own release, as apt reads it from its sources (either format).
+# shellcheck disable=SC2016 # apt's own placeholders
+mirror=$(apt-get indextargets --format '$(LABEL) $(RELEASE) $(REPO_URI)' 'Identifier: Packages' \
+    | awk '$1 == "Debian" && $2 !~ /-/ { print $3; exit }')
+if [ -z "$mirror" ]; then
+    echo "check-fresh: no Debian mirror in this machine's apt sources (run apt-get update?)" >&2
+    exit 1
+fi
+
+dir=${VIZOZEDA_FRESH_DIR:-/var/tmp/vizozeda-fresh}
+mkdir -p "$dir"
+dir=$(realpath "$dir") # processes inside are found by their root's real path
+root=$dir/$release
+pristine=$dir/$release.tar
+log=$dir/$release.log
+exec 9>"$dir/$release.lock"
+if ! flock -n 9; then
+    echo "check-fresh: another check of $release is running" >&2
+    exit 1
+fi
+
+# Mount points under the root, deepest first.
+mounts_under() {
+    awk -v root="$1" '$2 == root || index($2, root "/") == 1 { print $2 }' /proc/mounts | sort -r
+}
+# Ends what still runs inside the root, then unmounts everything mounted there.
+release_root() {
+    local pid pids=()
+    for pid in /proc/[0-9]*; do
+        [ "$(readlink "$pid/root" 2>/dev/null)" = "$root" ] && pids+=("${pid#/proc/}")
+    done
+    if [ ${#pids[@]} -ne 0 ]; then
+        kill -TERM "${pids[@]}" 2>/dev/null || true
+        sleep 2
+        kill -KILL "${pids[@]}" 2>/dev/null || true
+    fi
+    local m
+    while read -r m; do
+        [ -n "$m" ] && { umount "$m" || umount -l "$m"; }
+    done < <(mounts_under "$root")
+}
+# Nothing may stay mounted when the root is removed: the bound /dev is the machine's own.
+remove_root() {
+    release_root
+    if [ -n "$(mounts_under "$root")" ]; then
+        echo "check-fresh: $root still has mounts; not removing it" >&2
+        exit 1
+    fi
+    rm -rf --one-file-system "$root"
+}
+
+start=$SECONDS
+trap release_root EXIT
+remove_root
+if [ ! -f "$pristine" ]; then
+    echo "+ debootstrap --variant=minbase $release $root $mirror"
+    debootstrap --variant=minbase "$release" "$root" "$mirror"
+    # Taken before anything is mounted or changed, so every later run starts from the same root.
+    tar -C "$root" --numeric-owner -cf "$pristine.part" . && mv "$pristine.part" "$pristine"
+    remove_root
+fi
+mkdir "$root"
+tar -C "$root" --numeric-owner -xpf "$pristine"
+
+case $release in
+sid | unstable)
+    # Unstable's index on a mirror can be past its Valid-Until date while its signature is
+    # good; stable releases keep that check.
+    echo 'Acquire::Check-Valid-Until "false";' >"$root/etc/apt/apt.conf.d/99check-fresh"
+    ;;
+esac
+
+for m in proc sys dev; do
+    mkdir -p "$root/$m"
+done
+mount -t proc proc "$root/proc"
+mount -t sysfs sysfs "$root/sys"
+mount --bind /dev "$root/dev"
+mount --bind /dev/pts "$root/dev/pts"
+mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
+
+echo "+ git clone $src $root/root/vizozeda"
+git clone --quiet "$src" "$root/root/vizozeda"
+echo "check-fresh: $release: running ./scripts/test.sh in $root (log: $log)"
+status=0
+chroot "$root" /usr/bin/env -i HOME=/root \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    ${VIZOZEDA_NO_SANITIZERS:+VIZOZEDA_NO_SANITIZERS="$VIZOZEDA_NO_SANITIZERS"} \
+    /bin/bash -c 'cd /root/vizozeda && ./scripts/test.sh' </dev/null 2>&1 | tee "$log" \
+    || status=$?
+elapsed=$((SECONDS - start))
+verdict=passed
+[ "$status" -eq 0 ] || verdict="FAILED (exit $status)"
+printf 'check-fresh: %s: %s in %dm%02ds\n' "$release" "$verdict" $((elapsed / 60)) $((elapsed % 60))
+exit "$status"
