@@ -92,6 +92,7 @@ folder=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d)
 [ -f "$folder/vizozeda.exe" ] || fail "no vizozeda.exe in the zip's folder"
 (cd "$folder" && exec wine vizozeda.exe </dev/null >"$work/windows.log" 2>&1) &
 windows_pid=$!
+disown "$windows_pid" # ended with the Wine server, without a word from the shell
 window=$(find_window "$windows_pid" "$work/windows.log")
 echo "Windows program: window $window"
 drive "$window"
