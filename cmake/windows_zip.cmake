@@ -1,10 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# cmake -DPROGRAM=… -DPLUGINS=… -DQT_BIN=… -DCXX=… -DOBJDUMP=… -DSTRIP=… -DFOLDER=… -P windows_zip.cmake
+# cmake -DPROGRAM=… -DPLUGINS=… -DDLL_DIRS=… -DOBJDUMP=… -DSTRIP=… -DFOLDER=… -P windows_zip.cmake
 #
 # Puts the Windows program into FOLDER with every DLL it and its Qt plugins import, except
 # Windows' own, strips them all and packs FOLDER into FOLDER.zip. Fails when a file imports
-# a DLL that is neither Windows' own nor found beside Qt or the compiler.
+# a DLL that is neither Windows' own nor found in DLL_DIRS (separated by ":").
 cmake_minimum_required(VERSION 3.25)
 
 # The system DLLs Windows itself has (and Wine provides), upper case.
@@ -15,11 +15,7 @@ set(windows_dlls
     SHELL32.DLL SHLWAPI.DLL USER32.DLL USERENV.DLL UXTHEME.DLL VERSION.DLL WINMM.DLL
     WINSPOOL.DRV WS2_32.DLL WTSAPI32.DLL)
 
-execute_process(COMMAND ${CXX} -print-search-dirs OUTPUT_VARIABLE search_output
-    COMMAND_ERROR_IS_FATAL ANY)
-string(REGEX MATCH "libraries: =([^\n]*)" _ "${search_output}")
-string(REPLACE ":" ";" search_dirs "${CMAKE_MATCH_1}")
-list(PREPEND search_dirs ${QT_BIN})
+string(REPLACE ":" ";" search_dirs "${DLL_DIRS}")
 
 file(REMOVE_RECURSE ${FOLDER})
 file(MAKE_DIRECTORY ${FOLDER})
