@@ -22,7 +22,7 @@ run() {
 if [ ! -f "$linux_build/build.ninja" ]; then
     run cmake -S "$root" -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
-run cmake --build "$linux_build" -j "$jobs" --target vizozeda wmf_dump
+run cmake --build "$linux_build" -j "$jobs" --target vizozeda wmf_dump compare_chart_pictures
 
 work=$(mktemp -d)
 XVFB_PID=
@@ -47,4 +47,5 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 zip=$(ls "$build"/vizozeda-*-windows-x86_64.zip)
 run bash "$root/tests/windows/program_under_wine.sh" "$zip" "$linux_build/app/vizozeda" \
-    "$linux_build/tests/metafile/wmf_dump" "$build/program_under_wine"
+    "$linux_build/tests/metafile/wmf_dump" "$linux_build/tests/windows/compare_chart_pictures" \
+    "${VIZOZEDA_WMFPLAY:-$linux_build/tools/wmfplay/wmfplay-wine}" "$build/program_under_wine"

@@ -6,14 +6,18 @@
 # manager. Coefficients are typed, Start (Пуск) and Save chart pressed; checked are the
 # results shown, the Start button's picture and the Grafic1.wmf written beside the .exe,
 # whose records must be those the Linux build writes for the same input, coordinates aside
-# (they follow the fonts' metrics, which differ between the two systems).
-# Usage: program_under_wine.sh ZIP LINUX_PROGRAM WMF_DUMP OUTPUT_FOLDER
-# The screenshots and record dumps are left in OUTPUT_FOLDER.
+# (they follow the fonts' metrics, which differ between the two systems), and which, played
+# through GDI under Wine, must look like the chart on the screen.
+# Usage: program_under_wine.sh ZIP LINUX_PROGRAM WMF_DUMP COMPARE_CHART_PICTURES WMFPLAY OUTPUT_FOLDER
+# WMFPLAY is the command that plays a metafile through GDI into a BMP (wmfplay-wine). The
+# screenshots, the played picture and the record dumps are left in OUTPUT_FOLDER.
 set -euo pipefail
 zip=$(realpath "$1")
 linux_program=$(realpath "$2")
 wmf_dump=$(realpath "$3")
-out=$4
+compare_pictures=$(realpath "$4")
+wmfplay=$5
+out=$6
 title='Квадратные уравнения с графиком'
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -66,9 +70,14 @@ drive() { # window
     sleep 1
 }
 find_window() { # pid log
-    local window
-    if ! window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) \
-            || [ -z "$window" ]; then
+    local window= _
+    # Searched again when a window goes away under the search (X's BadWindow).
+    for _ in $(seq 120); do
+        window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1) || true
+        [ -n "$window" ] && break
+        sleep 0.5
+    done
+    if [ -z "$window" ]; then
         cat "$2" >&2
         fail "no window titled '$title'"
     fi
@@ -100,6 +109,16 @@ import -window "$window" "$out/windows.png"
 save_chart "$window" "$folder"
 cp "$folder/Grafic1.wmf" "$out/windows.wmf"
 
+# The saved picture as GDI draws it, against the chart on the screen (Chart1 at 1,1, 569 x 250).
+convert "$out/windows.png" -crop 569x250+1+1 +repage "$out/windows_chart.png"
+if [ -x "$wmfplay" ]; then
+    "$wmfplay" "$out/windows.wmf" "$out/windows_played.bmp" || fail "GDI cannot play Grafic1.wmf"
+    QT_QPA_PLATFORM=offscreen "$compare_pictures" "$out/windows_chart.png" "$out/windows_played.bmp" \
+        || fail "Grafic1.wmf played through GDI does not look like the chart on the screen"
+else
+    echo "SKIPPED: no GDI player at '$wmfplay': Grafic1.wmf is not played through GDI" >&2
+fi
+
 # The Start button's picture, a green triangle, on the button.
 green=$(convert "$out/windows.png" -crop 81x33+32+408 +repage -fx '(g-r>0.2 && g-b>0.2) ? 1 : 0' \
     -format '%[fx:mean*w*h]' info:)
@@ -125,10 +144,16 @@ for field in "Edit6 64 368 89 21 1.5;-0.25" "Edit4 224 321 65 21 1;0" "Edit5 304
 done
 
 # --- Linux, the same input ----------------------------------------------------------------
+# The Windows program ends first, so that the search finds Linux's window.
+wineserver -k 2>/dev/null || true
+for _ in $(seq 100); do
+    ! kill -0 "$windows_pid" 2>/dev/null \
+        && ! xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 && break
+    sleep 0.1
+done
 mkdir "$work/linux"
 (cd "$work/linux" && exec "$linux_program" </dev/null >"$work/linux.log" 2>&1) &
 linux_pid=$!
-wineserver -k 2>/dev/null || true # the Windows window is gone, so the search finds Linux's
 window=$(find_window "$linux_pid" "$work/linux.log")
 drive "$window"
 import -window "$window" "$out/linux.png"
