@@ -42,9 +42,10 @@ qt_prefix=$qt_dir/install
 compiler_version=$("$triple-g++-posix" --version | head -n 1)
 
 # Only what the program and its tests use: Core, Gui, Widgets and Test; the windows and
-# offscreen platforms and the Windows Vista style. OpenGL and Direct2D stay: the windows
-# platform plugin of Qt 6.4 does not link without them. Bundled libraries, so that no DLL besides Qt's own and
-# the compiler's runtime is needed.
+# offscreen platforms and the Windows Vista style; no widgets, dialogs or document formats the
+# program never shows. OpenGL and Direct2D stay (the windows platform plugin of Qt 6.4 does
+# not link without them), the Direct2D platform plugin does not. Bundled libraries, so that
+# no DLL besides Qt's own and the compiler's runtime is needed.
 qt_options=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=ON
@@ -54,11 +55,21 @@ qt_options=(
     -DFEATURE_tabletevent=OFF
     -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
     -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
-    -DFEATURE_vulkan=OFF
+    -DFEATURE_vulkan=OFF -DFEATURE_direct2d1_1=OFF
     -DFEATURE_imageformat_jpeg=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
     -DFEATURE_zstd=OFF
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_harfbuzz=OFF
     -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_freetype=OFF
+    -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF
+    -DFEATURE_textmarkdownwriter=OFF -DFEATURE_movie=OFF -DFEATURE_sessionmanager=OFF
+    -DFEATURE_style_fusion=OFF -DFEATURE_graphicsview=OFF -DFEATURE_mdiarea=OFF
+    -DFEATURE_dockwidget=OFF -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF
+    -DFEATURE_undoview=OFF -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF
+    -DFEATURE_filedialog=OFF -DFEATURE_wizard=OFF -DFEATURE_columnview=OFF
+    -DFEATURE_datawidgetmapper=OFF -DFEATURE_keysequenceedit=OFF -DFEATURE_lcdnumber=OFF
+    -DFEATURE_dial=OFF -DFEATURE_splashscreen=OFF -DFEATURE_commandlinkbutton=OFF
+    -DFEATURE_fontcombobox=OFF -DFEATURE_textbrowser=OFF -DFEATURE_syntaxhighlighter=OFF
+    -DFEATURE_toolbox=OFF -DFEATURE_progressdialog=OFF -DFEATURE_errormessage=OFF
 )
 qt_stamp_text=$(printf '%s\n' "$qt_source_package $qt_source_version" "$compiler_version" \
     "$(sha256sum "$toolchain" | cut -d' ' -f1)" "${qt_options[@]}")
