@@ -146,10 +146,82 @@ long double assemble(std::uint64_t significand, int exponent)
     return value;
 }
 
+// Rounds significand x 2^exponent up when the dropped part is above half, or at half with
+// an odd significand; a carry out of 64 bits moves the exponent.
+void roundToNearest(std::uint64_t &significand, int &exponent, int dropped)
+{
+    if (dropped > 0 || (dropped == 0 && (significand & 1) != 0)) {
+        if (++significand == 0) {
+            significand = std::uint64_t(1) << 63;
+            ++exponent;
+        }
+    }
+}
+
+#ifdef __SIZEOF_INT128__
+// The texts people type: at most 19 digits and a power of ten below 2^64 either way. One
+// 128-bit product or quotient holds the value, and what it drops decides the rounding, without
+// the general arithmetic's allocations. The values lie far inside the normal range.
+bool nearestExtendedSmall(std::string_view digits, int exponent, long double &result)
+{
+    using Wide = unsigned __int128;
+    const int scale = exponent - static_cast<int>(digits.size());
+    if (digits.size() > 19 || scale < -19 || scale > 19)
+        return false;
+    std::uint64_t n = 0;
+    for (const char c : digits)
+        n = n * 10 + static_cast<std::uint64_t>(c - '0');
+    std::uint64_t power = 1;
+    for (int i = 0; i < (scale < 0 ? -scale : scale); ++i)
+        power *= 10;
+    const auto bitLength = [](Wide v) {
+        const auto high = static_cast<std::uint64_t>(v >> 64);
+        return high != 0 ? 128 - std::countl_zero(high)
+                         : 64 - std::countl_zero(static_cast<std::uint64_t>(v));
+    };
+
+    std::uint64_t significand;
+    int e;
+    int dropped = -1; // the dropped part against half: -1 below, 0 at, 1 above
+    if (scale >= 0) {
+        const Wide value = Wide(n) * power;
+        const int shift = bitLength(value) - 64;
+        if (shift <= 0) {
+            significand = static_cast<std::uint64_t>(value) << -shift;
+            e = shift;
+        } else {
+            significand = static_cast<std::uint64_t>(value >> shift);
+            e = shift;
+            const Wide rest = value & ((Wide(1) << shift) - 1);
+            const Wide half = Wide(1) << (shift - 1);
+            dropped = rest > half ? 1 : rest == half ? 0 : -1;
+        }
+    } else {
+        // n x 2^s / power lies in (2^62, 2^64) for this s, and in [2^63, 2^64) after at most
+        // one more bit; n x 2^s stays below 2^128 since power < 2^64.
+        int shift = 63 + bitLength(power) - bitLength(n);
+        Wide quotient = (Wide(n) << shift) / power;
+        if (quotient < (Wide(1) << 63))
+            quotient = (Wide(n) << ++shift) / power;
+        const Wide twiceRest = ((Wide(n) << shift) % power) * 2;
+        significand = static_cast<std::uint64_t>(quotient);
+        e = -shift;
+        dropped = twiceRest > power ? 1 : twiceRest == power ? 0 : -1;
+    }
+    roundToNearest(significand, e, dropped);
+    result = assemble(significand, e);
+    return true;
+}
+#endif
+
 } // namespace
 
 std::optional<long double> nearestExtended(std::string_view digits, int exponent)
 {
+#ifdef __SIZEOF_INT128__
+    if (long double small; nearestExtendedSmall(digits, exponent, small))
+        return small;
+#endif
     // The value is numerator / denominator, both integers.
     const std::size_t used = std::min(digits.size(), kSignificantDigits);
     Natural numerator;
@@ -206,13 +278,7 @@ std::optional<long double> nearestExtended(std::string_view digits, int exponent
         step.shiftRightOne();
     }
     numerator.shiftLeft(1); // twice the remainder against the denominator: above, at or below half
-    const int half = compare(numerator, denominator);
-    if (half > 0 || (half == 0 && (significand & 1) != 0)) {
-        if (++significand == 0) { // carried out of 64 bits
-            significand = std::uint64_t(1) << 63;
-            ++e;
-        }
-    }
+    roundToNearest(significand, e, compare(numerator, denominator));
     if (e > kMaxExponent)
         return std::nullopt;
     return assemble(significand, e);

@@ -83,6 +83,22 @@ def main():
         n, scale = as_integer_and_scale(halfway(m, e))
         texts += [f"{n}e-{scale}", f"{n}0001e-{scale + 4}", f"{n - 1}9999e-{scale + 4}"]
 
+    # Texts of at most 19 digits and a power of ten within 10^±19, the ones people type.
+    # Among them the only ties are integers n * 10^k whose odd part n * 5^k has 65 bits;
+    # an odd n makes one (n + 2 another, n + 1 none).
+    for k in range(1, 20):
+        low, high = -(-2 ** 64 // 5 ** k), 2 ** 65 // 5 ** k
+        n = rng.randrange(low, min(high, 10 ** 19) - 4) | 1
+        texts += [f"{n}e{k}", f"{n + 2}e{k}", f"{n + 1}e{k}"]
+    texts += ["18446744073709551615", "9223372036854775809e1", "1e19", "9999999999999999999e19",
+              "1e-19", "9999999999999999999e-19", "0.1234567890123456789"]
+    for _ in range(40):
+        n = rng.randrange(1, 20)
+        digits = str(rng.randrange(1, 10)) + "".join(str(rng.randrange(10)) for _ in range(n - 1))
+        point = rng.randrange(0, n + 1)
+        exp = rng.randrange(-19, 20) + (n - point)  # digits x 10^(-19..19)
+        texts.append(f"{digits[:point]}.{digits[point:]}e{exp}")
+
     rows = []
     for t in texts:
         negative = t.startswith("-")
