@@ -5,7 +5,8 @@
 // an anisotropic mapping. Rectangles, lines, polylines, polygons, paths and text arrive as
 // primitives (the engine declares every feature, so QPainter never rasterises on its behalf)
 // and become vector records; what the format cannot say is drawn as the nearest thing it can:
-// gradients and textures as their mean solid colour, no antialiasing, no transparency.
+// gradients and textures as their mean solid colour, no antialiasing, no transparency. What
+// lies beyond the device's bounds is cut off at its edge.
 //
 // One painting per device: begin a QPainter on it, paint, end the painter, then take the file
 // with placeableMetafile().

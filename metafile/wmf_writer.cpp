@@ -63,7 +63,6 @@ void WmfWriter::begin(std::uint16_t function, std::size_t parameterWords)
         throw std::length_error("metafile record too large");
     m_recordStart = m_buffer.size();
     m_expectedEnd = m_recordStart + words * 2;
-    m_buffer.reserve(m_expectedEnd);
     put32(std::uint32_t(words));
     put16(function);
 }

@@ -89,9 +89,12 @@ enum : std::uint16_t {
     HS_DIAGCROSS = 5,
     RUSSIAN_CHARSET = 204,
     OUT_TT_PRECIS = 4,
+    FF_DONTCARE = 0x00,
     FF_ROMAN = 0x10,
     FF_SWISS = 0x20,
     FF_MODERN = 0x30,
+    FF_SCRIPT = 0x40,
+    FF_DECORATIVE = 0x50,
     FIXED_PITCH = 1,
     VARIABLE_PITCH = 2,
 };

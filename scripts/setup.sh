@@ -16,6 +16,9 @@ packages=(
     xvfb xauth xdotool x11-utils imagemagick libwmf-bin
     fonts-urw-base35 # the fonts libwmf draws text with; it renders nothing without them
     locales # localedef and its sources: a comma locale for the solver's locale test
+    # the saved picture in other readers: GDI (a player built with mingw-w64, run under Wine)
+    # and LibreOffice
+    gcc-mingw-w64-x86-64-posix wine wine64 libreoffice-draw
     # installation checks and the Debian package
     desktop-file-utils appstream dpkg-dev file lintian
     # the application icon rendered at the fixed sizes of the icon theme

@@ -3,12 +3,11 @@
 
 #include "chart_widget.h"
 #include "failure.h"
+#include "picture_file.h"
 #include "wmf_paint_device.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QString>
 #include <new>
@@ -18,15 +17,9 @@ namespace vizozeda {
 namespace {
 
 constexpr const char *kOutOfResources = "Out of system resources";
-constexpr const char *kWriteError = "Stream write error";
 
 // The client area of the 569 x 250 chart, for a chart that has not been laid out.
 constexpr QSize kClientArea(565, 246);
-
-Failure cannotCreate(const QString &fileName)
-{
-    return Failure("Cannot create file " + fileName.toStdString());
-}
 
 } // namespace
 
@@ -40,9 +33,11 @@ ScreenMetrics screenMetrics()
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return {};
+    // In device pixels, as the picture is drawn.
+    const qreal ratio = screen->devicePixelRatio();
     ScreenMetrics m;
-    m.widthPixels = screen->geometry().width();
-    m.heightPixels = screen->geometry().height();
+    m.widthPixels = qRound(screen->geometry().width() * ratio);
+    m.heightPixels = qRound(screen->geometry().height() * ratio);
     const QString platform = QGuiApplication::platformName();
     if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
         m.widthMillimetres = qRound(screen->physicalSize().width());
@@ -57,18 +52,24 @@ QByteArray pictureBytes(const ChartWidget &chart, const ScreenMetrics &screen)
     if (client.isEmpty())
         client = kClientArea;
     const QRect target(QPoint(0, 0), client);
+    // Drawn in the device pixels of the chart's screen, as the screen shows it: at a scale
+    // factor the window and the drawing grow with it, and the bounding box gives those pixels
+    // their physical size.
+    const qreal ratio = chart.devicePixelRatioF();
+    const auto scaled = [ratio](int pixels) { return qRound(pixels * ratio); };
     QByteArray bytes;
     try {
-        WmfPaintDevice device(client);
+        WmfPaintDevice device(QSize(scaled(client.width()), scaled(client.height())));
         QPainter painter;
         if (!painter.begin(&device))
             throw Failure(kOutOfResources);
+        painter.scale(ratio, ratio);
         painter.setClipRect(target);
         chart.renderClientArea(painter, target);
         painter.end();
         // The frame is one pixel narrower and lower than the client area.
         bytes = device.placeableMetafile(
-                placeableBounds(client.width() - 1, client.height() - 1, screen));
+                placeableBounds(scaled(client.width() - 1), scaled(client.height() - 1), screen));
     } catch (const std::bad_alloc &) {
         throw Failure(kOutOfResources);
     }
@@ -85,24 +86,7 @@ void savePicture(const ChartWidget &chart, const QString &fileName)
 void savePicture(const ChartWidget &chart, const QString &fileName, const ScreenMetrics &screen)
 {
     // Drawn first: a drawing failure touches no file.
-    const QByteArray bytes = pictureBytes(chart, screen);
-
-    // A directory in the way would only make the final rename fail; a file that may not be
-    // written is not replaced either.
-    const QFileInfo existing(fileName);
-    if (existing.isDir() || (existing.exists() && !existing.isWritable()))
-        throw cannotCreate(fileName);
-    QSaveFile file(fileName);
-    // Unbuffered, so that a short write shows in write()'s count: a buffered QSaveFile can
-    // lose the failure of its last flush and commit a truncated file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw cannotCreate(fileName);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        throw Failure(kWriteError);
-    }
-    if (!file.commit())
-        throw Failure(kWriteError);
+    writePictureFile(fileName, pictureBytes(chart, screen));
 }
 
 } // namespace vizozeda

@@ -15,17 +15,18 @@ namespace vizozeda {
 // "Grafic" + the plain decimal count + ".wmf", with no directory part.
 QString pictureFileName(std::int32_t solveCount);
 
-// The primary screen's size and physical size as the platform reports them. The offscreen and
-// minimal platforms report a made-up size (Qt's 100 dpi placeholder), which counts as none.
+// The primary screen's size in device pixels and its physical size as the platform reports
+// them. The offscreen and minimal platforms report a made-up size (Qt's 100 dpi placeholder),
+// which counts as none.
 ScreenMetrics screenMetrics();
 
 // The picture of the chart's client area: drawn by the chart's own routine into the metafile
-// device with the client rectangle as target and clip. Throws a Failure ("Out of system
-// resources") when drawing or recording fails.
+// device with the client rectangle as target and clip, in the device pixels of the chart's
+// screen (screen in device pixels too). Throws a Failure ("Out of system resources") when
+// drawing or recording fails.
 QByteArray pictureBytes(const ChartWidget &chart, const ScreenMetrics &screen);
 
-// Writes the chart into fileName, replacing a file of that name. The new file replaces the old
-// only once it is complete, so a failure leaves an earlier file as it was and no partial file.
+// Writes the chart into fileName, replacing a file of that name as writePictureFile() does.
 // Throws a Failure with the user's message: "Cannot create file <fileName>", "Stream write
 // error", "Out of system resources".
 void savePicture(const ChartWidget &chart, const QString &fileName);

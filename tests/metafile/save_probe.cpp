@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Saves the chart with the screen the platform reports and prints the screen and the
-// picture's bounding box: "screen W H WMM HMM" and "box L T R B".
+// Saves the chart with the screen the platform reports and prints the screen (in device
+// pixels), the picture's bounding box and its window extent: "screen W H WMM HMM",
+// "box L T R B" and "window W H".
 #include "chart_widget.h"
 #include "picture_export.h"
 
@@ -21,8 +22,12 @@ int main(int argc, char **argv)
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         return 1;
-    const QByteArray b = file.read(22);
+    // The placeable header, the standard header, then SETMAPMODE, SETWINDOWORG, SETWINDOWEXT.
+    const QByteArray b = file.read(22 + 18 + 8 + 10 + 10);
+    if (b.size() != 68)
+        return 1;
     auto word = [&](int at) { return int(std::int16_t(quint8(b[at]) | quint8(b[at + 1]) << 8)); };
     std::printf("box %d %d %d %d\n", word(6), word(8), word(10), word(12));
+    std::printf("window %d %d\n", word(66), word(64));
     return 0;
 }

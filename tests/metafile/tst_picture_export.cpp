@@ -5,6 +5,7 @@
 #include "chart_widget.h"
 #include "failure.h"
 #include "picture_export.h"
+#include "picture_file.h"
 #include "wmf_paint_device.h"
 #include "wmf_reader.h"
 
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -124,6 +126,46 @@ private:
     bool m_set = false;
 };
 
+// Makes the flush or the close of written files fail while it lives: with EIO, or for a
+// flush with EINVAL, as for a file that cannot be flushed.
+class FailingFinish
+{
+public:
+    enum Call { Sync, Close, SyncUnsupported };
+    explicit FailingFinish(Call call)
+    {
+        FileFinishCalls calls { ::fdatasync, ::close };
+        if (call == Sync)
+            calls.sync = [](int) {
+                errno = EIO;
+                return -1;
+            };
+        else if (call == SyncUnsupported)
+            calls.sync = [](int) {
+                errno = EINVAL;
+                return -1;
+            };
+        else
+            calls.close = [](int fd) {
+                ::close(fd);
+                errno = EIO;
+                return -1;
+            };
+        m_previous = setFileFinishCalls(calls);
+    }
+    ~FailingFinish() { setFileFinishCalls(m_previous); }
+
+private:
+    FileFinishCalls m_previous {};
+};
+
+struct stat statOf(const QString &path)
+{
+    struct stat st = {};
+    lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
 QString failureOf(const std::function<void()> &f)
 {
     try {
@@ -153,7 +195,17 @@ private slots:
     void readOnlyFile();
     void directoryInTheWay();
     void fileSizeLimit();
+    void fullFilesystem_data();
     void fullFilesystem();
+    void replacingKeepsThePermissionBits_data();
+    void replacingKeepsThePermissionBits();
+    void aNewFileFollowsTheUmask();
+    void replacingKeepsTheOwner();
+    void inPlaceWhereNoNewFileCanBeMade();
+    void inPlaceWhereTheOwnerCannotBeKept();
+    void failedFlushOrClose_data();
+    void failedFlushOrClose();
+    void aLinkStaysALink();
     void libwmfRendersThePicture();
 
 private:
@@ -343,9 +395,24 @@ void TestPictureExport::fileSizeLimit()
     QCOMPARE(entries(dir), QStringList { kName });
 }
 
+void TestPictureExport::fullFilesystem_data()
+{
+    QTest::addColumn<QByteArray>("options");
+    QTest::addColumn<bool>("fill");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no space left")
+            << QByteArray("size=32k,mode=0777") << true << QStringLiteral("Stream write error");
+    // No new file can be made, and it is not refused: the old one is not written over either.
+    QTest::newRow("no file left") << QByteArray("size=1m,nr_inodes=2,mode=0777") << false
+                                  << QStringLiteral("Cannot create file Grafic0.wmf");
+}
+
 // A tiny filesystem filled up, mounted in a mount namespace of this thread's own.
 void TestPictureExport::fullFilesystem()
 {
+    QFETCH(QByteArray, options);
+    QFETCH(bool, fill);
+    QFETCH(QString, message);
     const QString dir = freshDir();
     const QByteArray path = QFile::encodeName(dir);
     if (unshare(CLONE_NEWNS) != 0)
@@ -354,25 +421,182 @@ void TestPictureExport::fullFilesystem()
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         QSKIP(qPrintable(QStringLiteral("cannot make the mounts private: ")
                          + std::strerror(errno)));
-    if (mount("tmpfs", path.constData(), "tmpfs", 0, "size=32k,mode=0777") != 0)
+    if (mount("tmpfs", path.constData(), "tmpfs", 0, options.constData()) != 0)
         QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here: ") + std::strerror(errno)));
     QDir::setCurrent(m_startDir);
     QDir::setCurrent(dir); // the new filesystem, not the folder under it
     writeFile(kName, kEarlier);
-    {
+    if (fill) {
         QFile filler(QStringLiteral("filler"));
         QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         const QByteArray block(1024, 'x');
         while (filler.write(block) == block.size()) { }
     }
-    const QString message = failureOf([&] { savePicture(m_chart, kName, kScreen); });
+    const QString failure = failureOf([&] { savePicture(m_chart, kName, kScreen); });
     const QByteArray earlier = readAll(kName);
     const QStringList left = entries(dir);
     QDir::setCurrent(m_startDir);
     umount2(path.constData(), MNT_DETACH);
-    QCOMPARE(message, QStringLiteral("Stream write error"));
+    QCOMPARE(failure, message);
     QCOMPARE(earlier, kEarlier);
-    QCOMPARE(left, (QStringList { kName, QStringLiteral("filler") }));
+    const QStringList expected
+            = fill ? QStringList { kName, QStringLiteral("filler") } : QStringList { kName };
+    QCOMPARE(left, expected);
+}
+
+void TestPictureExport::replacingKeepsThePermissionBits_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::newRow("0644") << 0644 << 0644;
+    QTest::newRow("0600") << 0600 << 0600;
+    QTest::newRow("0640") << 0640 << 0640;
+    QTest::newRow("0666") << 0666 << 0666;
+    QTest::newRow("0755") << 0755 << 0755;
+    // Only root may write a read-only file, and replaces it read-only.
+    QTest::newRow("0444 as root") << 0444 << 0444;
+    // The set-id and sticky bits stay behind: they mean nothing on a picture.
+    QTest::newRow("06755") << 06755 << 0755;
+    QTest::newRow("01644") << 01644 << 0644;
+}
+
+void TestPictureExport::replacingKeepsThePermissionBits()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    if (!(before & 0200) && geteuid() != 0)
+        QSKIP("only root may write a read-only file");
+    const QString dir = freshDir();
+    writeFile(kName, kEarlier);
+    QVERIFY(chmod(QFile::encodeName(kName).constData(), mode_t(before)) == 0);
+    const ino_t inode = statOf(kName).st_ino;
+    savePicture(m_chart, kName, kScreen);
+    const struct stat st = statOf(kName);
+    QCOMPARE(int(st.st_mode & 07777), after);
+    QVERIFY(st.st_ino != inode); // replaced, not written over
+    QCOMPARE(readAll(kName), pictureBytes(m_chart, kScreen));
+    QCOMPARE(entries(dir), QStringList { kName });
+}
+
+void TestPictureExport::aNewFileFollowsTheUmask()
+{
+    freshDir();
+    const mode_t previous = umask(027);
+    savePicture(m_chart, kName, kScreen);
+    umask(previous);
+    QCOMPARE(int(statOf(kName).st_mode & 07777), 0640);
+}
+
+void TestPictureExport::replacingKeepsTheOwner()
+{
+    if (geteuid() != 0)
+        QSKIP("only root may give a file to another user");
+    freshDir();
+    writeFile(kName, kEarlier);
+    QVERIFY(chown(QFile::encodeName(kName).constData(), 65534, 65534) == 0);
+    QVERIFY(chmod(QFile::encodeName(kName).constData(), 0640) == 0);
+    savePicture(m_chart, kName, kScreen);
+    const struct stat st = statOf(kName);
+    QCOMPARE(st.st_uid, uid_t(65534));
+    QCOMPARE(st.st_gid, gid_t(65534));
+    QCOMPARE(int(st.st_mode & 07777), 0640);
+    QCOMPARE(readAll(kName), pictureBytes(m_chart, kScreen));
+}
+
+// A file the user may write in a folder the user may not: written in place.
+void TestPictureExport::inPlaceWhereNoNewFileCanBeMade()
+{
+    const QString dir = freshDir();
+    writeFile(kName, kEarlier);
+    QVERIFY(chmod(QFile::encodeName(kName).constData(), 0666) == 0);
+    QVERIFY(chmod(QFile::encodeName(dir).constData(), 0555) == 0);
+    const ino_t inode = statOf(kName).st_ino;
+    QString message;
+    {
+        AsNobody nobody;
+        if (!nobody.ok())
+            QSKIP("cannot take the ids of nobody here");
+        message = failureOf([&] { savePicture(m_chart, kName, kScreen); });
+    }
+    QCOMPARE(message, QStringLiteral("(no failure)"));
+    QCOMPARE(statOf(kName).st_ino, inode);
+    QCOMPARE(readAll(kName), pictureBytes(m_chart, kScreen));
+    QCOMPARE(entries(dir), QStringList { kName });
+}
+
+// Another user's file that nobody may write, in a folder all may write: a new file would be
+// nobody's, so the file is written in place and stays its owner's.
+void TestPictureExport::inPlaceWhereTheOwnerCannotBeKept()
+{
+    const QString dir = freshDir();
+    writeFile(kName, kEarlier);
+    QVERIFY(chmod(QFile::encodeName(kName).constData(), 0666) == 0);
+    QVERIFY(chmod(QFile::encodeName(dir).constData(), 0777) == 0);
+    const struct stat before = statOf(kName);
+    QString message;
+    {
+        AsNobody nobody;
+        if (!nobody.ok() || geteuid() == before.st_uid)
+            QSKIP("cannot take the ids of another user here");
+        message = failureOf([&] { savePicture(m_chart, kName, kScreen); });
+    }
+    QCOMPARE(message, QStringLiteral("(no failure)"));
+    const struct stat after = statOf(kName);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(readAll(kName), pictureBytes(m_chart, kScreen));
+    QCOMPARE(entries(dir), QStringList { kName });
+}
+
+void TestPictureExport::failedFlushOrClose_data()
+{
+    QTest::addColumn<int>("call");
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("flush, replacing") << int(FailingFinish::Sync) << false << true;
+    QTest::newRow("close, replacing") << int(FailingFinish::Close) << false << true;
+    QTest::newRow("flush, in place") << int(FailingFinish::Sync) << true << true;
+    QTest::newRow("close, in place") << int(FailingFinish::Close) << true << true;
+    // Nothing to flush is no failure.
+    QTest::newRow("no flush there") << int(FailingFinish::SyncUnsupported) << false << false;
+}
+
+// The old picture stays when the new one may not be on disk; written in place, what was
+// written stays.
+void TestPictureExport::failedFlushOrClose()
+{
+    QFETCH(int, call);
+    QFETCH(bool, inPlace);
+    QFETCH(bool, fails);
+    const QString dir = freshDir();
+    writeFile(kName, kEarlier);
+    QVERIFY(chmod(QFile::encodeName(kName).constData(), 0666) == 0);
+    if (inPlace)
+        QVERIFY(chmod(QFile::encodeName(dir).constData(), 0555) == 0);
+    QString message;
+    {
+        std::optional<AsNobody> nobody;
+        if (inPlace && !nobody.emplace().ok())
+            QSKIP("cannot take the ids of nobody here");
+        FailingFinish failing { FailingFinish::Call(call) };
+        message = failureOf([&] { savePicture(m_chart, kName, kScreen); });
+    }
+    QCOMPARE(message,
+             fails ? QStringLiteral("Stream write error") : QStringLiteral("(no failure)"));
+    QCOMPARE(readAll(kName), inPlace || !fails ? pictureBytes(m_chart, kScreen) : kEarlier);
+    QCOMPARE(entries(dir), QStringList { kName });
+}
+
+void TestPictureExport::aLinkStaysALink()
+{
+    const QString dir = freshDir();
+    const QString target = QStringLiteral("kept.wmf");
+    writeFile(target, kEarlier);
+    QVERIFY(QFile::link(target, kName));
+    savePicture(m_chart, kName, kScreen);
+    QVERIFY(QFileInfo(kName).isSymLink());
+    QCOMPARE(readAll(target), pictureBytes(m_chart, kScreen));
+    QCOMPARE(entries(dir), (QStringList { kName, target }));
 }
 
 // An independent reader: libwmf's wmf2svg.

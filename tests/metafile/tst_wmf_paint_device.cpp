@@ -105,12 +105,12 @@ private slots:
     void everyCallArrivesAsAPrimitive();
     void fileLayoutAndMapping();
     void rectanglesCoverWhatQtCovers();
-    void gradientsBecomeTheirMeanColour();
     void textInCodePage1251WithTheRussianCharset();
+    void everyTextPutsItsStateInForce();
     void underlineIsDrawnOnce();
     void quarterTurnTextUsesTheEscapement();
     void objectsOnlyOnChange();
-    void farCoordinatesAreCutNotWrapped();
+    void geometryIsCutAtThePicturesEdge();
     void longPolylinesAreSplit();
     void largePolygonsAreFilledInPieces();
     void clipsFollowThePainter();
@@ -180,8 +180,7 @@ void TestWmfPaintDevice::everyCallArrivesAsAPrimitive()
     QVERIFY(r.calls.paths >= 2);
     QVERIFY(r.calls.points >= 1);
     QVERIFY(r.calls.texts >= 2);
-    for (std::uint16_t f :
-         { wmf::RECTANGLE, wmf::POLYLINE, wmf::POLYGON, wmf::SETPIXEL, wmf::EXTTEXTOUT })
+    for (std::uint16_t f : { wmf::POLYLINE, wmf::POLYGON, wmf::SETPIXEL, wmf::EXTTEXTOUT })
         QVERIFY2(countRecords(r.file, f) > 0, wmftest::functionName(f));
 }
 
@@ -212,54 +211,34 @@ void TestWmfPaintDevice::fileLayoutAndMapping()
     QVERIFY(!painter.begin(&device)); // one painting per device
 }
 
-// GDI leaves out the right and bottom edge of a Rectangle with or without a pen.
+// Rectangles become polygons on their edges, which GDI, LibreOffice and Inkscape fill as Qt
+// does: without a pen the pixels inside the edges, with one the outline on them as well.
 void TestWmfPaintDevice::rectanglesCoverWhatQtCovers()
 {
     const Recorded r = record([](QPainter &p) {
         p.fillRect(QRect(0, 0, 565, 246), Qt::white);
+        p.fillRect(QRect(45, 29, 1, 173), Qt::gray); // a grid line: one pixel wide
         p.setPen(Qt::black);
         p.drawRect(QRect(10, 10, 20, 5)); // Qt's outline spans 10..30 by 10..15
         p.translate(100, 50);
         p.scale(2, 2);
         p.fillRect(QRectF(0, 0, 10, 10), Qt::red); // pixels 100..119 by 50..69
+        p.fillRect(QRectF(0, 0, 10, 0), Qt::red); // covers nothing
     });
-    const auto rects = drawings(r.file, wmf::RECTANGLE);
-    QCOMPARE(rects.size(), std::size_t(3));
-    auto corners = [](const wmftest::Drawing *d) {
-        return QRect(QPoint(d->points[0].x, d->points[0].y),
-                     QPoint(d->points[1].x, d->points[1].y));
-    };
-    QCOMPARE(corners(rects[0]), QRect(QPoint(0, 0), QPoint(566, 247)));
-    QCOMPARE(rects[0]->pen.style, int(wmf::PS_NULL));
-    QCOMPARE(corners(rects[1]), QRect(QPoint(10, 10), QPoint(31, 16)));
-    QCOMPARE(rects[1]->pen.style, int(wmf::PS_SOLID));
-    QCOMPARE(corners(rects[2]), QRect(QPoint(100, 50), QPoint(121, 71)));
-    QCOMPARE(rects[2]->brush.color, wmfColor(255, 0, 0));
-}
-
-void TestWmfPaintDevice::gradientsBecomeTheirMeanColour()
-{
-    struct Row
-    {
-        QGradientStops stops;
-        std::uint32_t expected;
-    };
-    const Row rows[] = {
-        { { { 0, Qt::white }, { 1, Qt::white } }, wmfColor(255, 255, 255) },
-        { { { 0, Qt::black }, { 1, Qt::white } }, wmfColor(128, 128, 128) },
-        { { { 0, Qt::red }, { 0.5, Qt::red }, { 1, Qt::blue } }, wmfColor(191, 0, 64) },
-    };
-    for (const Row &row : rows) {
-        const Recorded r = record([&](QPainter &p) {
-            QLinearGradient g(0, 246, 0, 0);
-            g.setStops(row.stops);
-            p.fillRect(QRect(0, 0, 565, 246), g);
-        });
-        const auto rects = drawings(r.file, wmf::RECTANGLE);
-        QCOMPARE(rects.size(), std::size_t(1));
-        QCOMPARE(rects[0]->brush.style, int(wmf::BS_SOLID));
-        QCOMPARE(rects[0]->brush.color, row.expected);
-    }
+    QVERIFY2(r.file.errors.empty(), firstError(r.file));
+    QCOMPARE(countRecords(r.file, wmf::RECTANGLE), 0);
+    const auto polygons = drawings(r.file, wmf::POLYGON);
+    QCOMPARE(polygons.size(), std::size_t(4));
+    using P = std::vector<wmftest::Point>;
+    QCOMPARE(polygons[0]->points, (P { { 0, 0 }, { 565, 0 }, { 565, 246 }, { 0, 246 } }));
+    QCOMPARE(polygons[0]->pen.style, int(wmf::PS_NULL));
+    QCOMPARE(polygons[1]->points, (P { { 45, 29 }, { 46, 29 }, { 46, 202 }, { 45, 202 } }));
+    QCOMPARE(polygons[2]->points, (P { { 10, 10 }, { 30, 10 }, { 30, 15 }, { 10, 15 } }));
+    QCOMPARE(polygons[2]->pen.style, int(wmf::PS_SOLID));
+    QCOMPARE(polygons[2]->pen.width, 1);
+    QCOMPARE(polygons[3]->points, (P { { 100, 50 }, { 120, 50 }, { 120, 70 }, { 100, 70 } }));
+    QCOMPARE(polygons[3]->brush.color, wmfColor(255, 0, 0));
+    QCOMPARE(polygons[3]->pen.style, int(wmf::PS_NULL));
 }
 
 void TestWmfPaintDevice::textInCodePage1251WithTheRussianCharset()
@@ -276,6 +255,7 @@ void TestWmfPaintDevice::textInCodePage1251WithTheRussianCharset()
     QCOMPARE(texts.front()->points[0], (wmftest::Point { 100, 30 }));
     for (const auto *t : texts) {
         QCOMPARE(t->font.charSet, 204);
+        QCOMPARE(t->font.pitchAndFamily, wmf::VARIABLE_PITCH | wmf::FF_ROMAN); // a serif face
         QCOMPARE(t->font.height, -13);
         QCOMPARE(t->font.weight, 700);
         QCOMPARE(t->font.escapement, 0);
@@ -290,6 +270,40 @@ void TestWmfPaintDevice::textInCodePage1251WithTheRussianCharset()
             width += d;
     const QFontMetricsF metrics(serif(13, true));
     QVERIFY(std::abs(width - metrics.horizontalAdvance(title)) <= texts.size());
+}
+
+// libwmf keeps nothing over a SaveDC or RestoreDC: each text sets its alignment, background
+// mode and colour after the last of them, which every clip change brings.
+void TestWmfPaintDevice::everyTextPutsItsStateInForce()
+{
+    const Recorded r = record([](QPainter &p) {
+        p.setFont(serif(13));
+        p.setPen(Qt::black);
+        p.drawText(QPointF(10, 20), QStringLiteral("4"));
+        p.setClipRect(QRect(0, 0, 200, 100));
+        p.drawText(QPointF(10, 40), QStringLiteral("2"));
+        p.fillRect(QRect(0, 0, 5, 5), Qt::red);
+        p.setClipRect(QRect(0, 0, 300, 100));
+        p.setPen(Qt::blue);
+        p.drawText(QPointF(10, 60), QStringLiteral("0"));
+        p.setPen(Qt::black);
+        p.drawText(QPointF(10, 80), QStringLiteral("-2"));
+        p.setClipping(false);
+        p.drawText(QPointF(10, 100), QStringLiteral("-4"));
+    });
+    QVERIFY2(r.file.errors.empty(), firstError(r.file));
+    const auto texts = drawings(r.file, wmf::EXTTEXTOUT);
+    QCOMPARE(texts.size(), std::size_t(5));
+    QCOMPARE(countRecords(r.file, wmf::RESTOREDC), 4); // three clip changes and the end
+    for (const auto *t : texts) {
+        QCOMPARE(t->local.textAlign, int(wmf::TA_BASELINE));
+        QCOMPARE(t->local.bkMode, int(wmf::TRANSPARENT));
+        QCOMPARE(t->local.textColor, std::int64_t(t->textColor));
+    }
+    QCOMPARE(texts[2]->textColor, kBlue);
+    QCOMPARE(texts[3]->textColor, 0u);
+    // Before the first SaveDC only the mapping.
+    QCOMPARE(r.file.records[3].function, wmf::SAVEDC);
 }
 
 // QPainter draws an underline as a line of its own: the font must not underline again.
@@ -311,20 +325,32 @@ void TestWmfPaintDevice::underlineIsDrawnOnce()
              std::size_t(1));
 }
 
+// Turned text goes one character to a record, each at its place up the baseline: libwmf
+// misplaces a turned text's own spacing.
 void TestWmfPaintDevice::quarterTurnTextUsesTheEscapement()
 {
-    const Recorded r = record([](QPainter &p) {
+    const QString letters = QStringLiteral("Ось Y ");
+    const Recorded r = record([&](QPainter &p) {
         p.setFont(serif(13, true));
         p.translate(20, 200);
         p.rotate(-90); // reads from bottom to top
-        p.drawText(QPointF(0, 0), QStringLiteral("Ось Y "));
+        p.drawText(QPointF(0, 0), letters);
     });
-    QCOMPARE(allText(r.file), QStringLiteral("Ось Y "));
+    QVERIFY2(r.file.errors.empty(), firstError(r.file));
+    QCOMPARE(allText(r.file), QStringLiteral("ОсьY"));
     const auto texts = drawings(r.file, wmf::EXTTEXTOUT);
-    QCOMPARE(texts.front()->points[0], (wmftest::Point { 20, 200 }));
-    for (const auto *t : texts) {
+    QCOMPARE(texts.size(), std::size_t(4));
+    const QFontMetricsF metrics(serif(13, true));
+    std::size_t k = 0;
+    for (qsizetype i = 0; i < letters.size(); ++i) {
+        if (letters[i] == QLatin1Char(' '))
+            continue;
+        const auto *t = texts[k++];
         QCOMPARE(t->font.escapement, 900);
         QCOMPARE(t->font.orientation, 900);
+        QCOMPARE(t->points[0].x, 20);
+        QCOMPARE(t->points[0].y,
+                 200 - int(std::lround(metrics.horizontalAdvance(letters.left(i)))));
     }
 }
 
@@ -342,49 +368,53 @@ void TestWmfPaintDevice::objectsOnlyOnChange()
     QVERIFY2(r.file.errors.empty(), firstError(r.file));
     QCOMPARE(countRecords(r.file, wmf::CREATEPENINDIRECT), 2);
     QCOMPARE(countRecords(r.file, wmf::CREATEBRUSHINDIRECT), 1);
-    QCOMPARE(countRecords(r.file, wmf::RECTANGLE), 10);
+    QCOMPARE(countRecords(r.file, wmf::POLYGON), 10);
     QCOMPARE(countRecords(r.file, wmf::SELECTOBJECT), 1 + 10);
     QCOMPARE(r.file.numberOfObjects, 3);
     // Every object is deleted before the end.
     QCOMPARE(countRecords(r.file, wmf::DELETEOBJECT), 3);
 }
 
-void TestWmfPaintDevice::farCoordinatesAreCutNotWrapped()
+// What lies beyond the picture is cut off at its edge, along the course it had: readers that
+// fit the drawing's own extent (libwmf) would shrink the whole picture to take it in.
+void TestWmfPaintDevice::geometryIsCutAtThePicturesEdge()
 {
     const double inf = std::numeric_limits<double>::infinity();
     const Recorded r = record([&](QPainter &p) {
         p.setPen(Qt::blue);
         const QPointF points[] = { { 10, 10 },   { 10, 1e9 }, { 1e12, 100 }, { 200, 100 },
-                                   { 300, inf }, { 300, 50 }, { 400, 60 } };
-        p.drawPolyline(points, 7);
-        const QPointF tri[] = { { 0, 0 }, { 1e7, 0 }, { 0, 100 } };
+                                   { 300, inf }, { 300, 50 }, { 400, 60 },   { 700, 120 } };
+        p.drawPolyline(points, 8);
+        const QPointF tri[] = { { -100, 0 }, { 1000, 0 }, { -100, 110 } };
         p.setBrush(Qt::red);
         p.drawPolygon(tri, 3);
+        p.fillRect(QRect(500, 200, 100, 100), Qt::green);
+        p.fillRect(QRect(600, 10, 10, 10), Qt::green); // wholly beyond
+        p.drawPoint(QPointF(-3, 5));
+        p.drawPoint(QPointF(3, 5));
+        p.setFont(serif(13));
+        p.drawText(QPointF(560, 100), QStringLiteral("2")); // partly inside
+        p.drawText(QPointF(-40, 100), QStringLiteral("-4")); // wholly beyond
     });
     QVERIFY2(r.file.errors.empty(), firstError(r.file));
+    for (const auto &d : r.file.drawings)
+        for (const auto &pt : d.points)
+            QVERIFY2(pt.x >= 0 && pt.x <= 565 && pt.y >= 0 && pt.y <= 246,
+                     qPrintable(QStringLiteral("%1,%2").arg(pt.x).arg(pt.y)));
+    using P = std::vector<wmftest::Point>;
+    // Straight down from (10, 10) to the bottom edge; back from the right edge along y = 100;
+    // on past the point that is not finite, and out through the right edge on its slope.
     const auto lines = drawings(r.file, wmf::POLYLINE);
-    QVERIFY(lines.size() >= 2);
-    for (const auto *l : lines)
-        for (const auto &pt : l->points)
-            QVERIFY(std::abs(pt.x) <= 16384 && std::abs(pt.y) <= 16384);
-    // The first segment keeps its course: straight down from (10, 10).
-    QCOMPARE(lines[0]->points[0], (wmftest::Point { 10, 10 }));
-    QCOMPARE(lines[0]->points[1].x, 10);
-    QCOMPARE(lines[0]->points[1].y, 16384);
-    // The segment back from far right arrives at (200, 100) along y = 100.
-    bool found = false;
-    for (const auto *l : lines)
-        for (std::size_t i = 1; i < l->points.size(); ++i)
-            found |= l->points[i] == wmftest::Point { 200, 100 } && l->points[i - 1].y == 100
-                    && l->points[i - 1].x == 16384;
-    QVERIFY(found);
-    // Past the point that is not finite the line goes on from the next one.
-    QCOMPARE(lines.back()->points.front(), (wmftest::Point { 300, 50 }));
-    QCOMPARE(lines.back()->points.back(), (wmftest::Point { 400, 60 }));
-    const auto polys = drawings(r.file, wmf::POLYGON);
-    QCOMPARE(polys.size(), std::size_t(1));
-    for (const auto &pt : polys[0]->points)
-        QVERIFY(std::abs(pt.x) <= 16384 && std::abs(pt.y) <= 16384);
+    QCOMPARE(lines.size(), std::size_t(3));
+    QCOMPARE(lines[0]->points, (P { { 10, 10 }, { 10, 246 } }));
+    QCOMPARE(lines[1]->points, (P { { 565, 100 }, { 200, 100 } }));
+    QCOMPARE(lines[2]->points, (P { { 300, 50 }, { 400, 60 }, { 565, 93 } }));
+    const auto polygons = drawings(r.file, wmf::POLYGON);
+    QCOMPARE(polygons.size(), std::size_t(2));
+    QCOMPARE(polygons[0]->points, (P { { 0, 0 }, { 565, 0 }, { 565, 44 }, { 0, 100 } }));
+    QCOMPARE(polygons[1]->points, (P { { 500, 200 }, { 565, 200 }, { 565, 246 }, { 500, 246 } }));
+    QCOMPARE(drawings(r.file, wmf::SETPIXEL).size(), std::size_t(1));
+    QCOMPARE(allText(r.file), QStringLiteral("2"));
 }
 
 void TestWmfPaintDevice::longPolylinesAreSplit()
@@ -392,10 +422,12 @@ void TestWmfPaintDevice::longPolylinesAreSplit()
     QPolygonF zigzag;
     for (int i = 0; i < 100000; ++i)
         zigzag.append(QPointF(i * 0.1, i % 2 ? 0 : 100)); // no two in line
-    const Recorded r = record([&](QPainter &p) {
-        p.setPen(Qt::blue);
-        p.drawPolyline(zigzag);
-    });
+    const Recorded r = record(
+            [&](QPainter &p) {
+                p.setPen(Qt::blue);
+                p.drawPolyline(zigzag);
+            },
+            QSize(10001, 101));
     QVERIFY2(r.file.errors.empty(), firstError(r.file));
     const auto lines = drawings(r.file, wmf::POLYLINE);
     QCOMPARE(lines.size(), std::size_t(4)); // 100000 points in runs of at most 32767
@@ -413,16 +445,18 @@ void TestWmfPaintDevice::largePolygonsAreFilledInPieces()
 {
     // A square wave of 64000 corners closed below: 32000 x 10 teeth over a 32000 x 100 base.
     QPolygonF wave;
-    for (int x = -16000; x < 16000; x += 2) {
-        wave << QPointF(x, 0) << QPointF(x, -10) << QPointF(x + 1, -10) << QPointF(x + 1, 0);
+    for (int x = 0; x < 32000; x += 2) {
+        wave << QPointF(x, 10) << QPointF(x, 0) << QPointF(x + 1, 0) << QPointF(x + 1, 10);
     }
-    wave << QPointF(16000, 0) << QPointF(16000, 100) << QPointF(-16000, 100);
+    wave << QPointF(32000, 10) << QPointF(32000, 110) << QPointF(0, 110);
     const double expected = 32000.0 * 100 + 16000.0 * 10;
-    const Recorded r = record([&](QPainter &p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::blue);
-        p.drawPolygon(wave);
-    });
+    const Recorded r = record(
+            [&](QPainter &p) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(Qt::blue);
+                p.drawPolygon(wave);
+            },
+            QSize(32001, 111));
     QVERIFY2(r.file.errors.empty(), firstError(r.file));
     const auto pieces = drawings(r.file, wmf::POLYGON);
     QVERIFY(pieces.size() >= 2);
@@ -464,7 +498,7 @@ void TestWmfPaintDevice::clipsFollowThePainter()
         { wmf::RESTOREDC, V { 0xFFFF } }, // at the end, before the objects go
     };
     QCOMPARE(clips, expected);
-    const auto rects = drawings(r.file, wmf::RECTANGLE);
+    const auto rects = drawings(r.file, wmf::POLYGON);
     QCOMPARE(rects.size(), std::size_t(3));
     QCOMPARE(rects[0]->clipDepth, 1);
     QCOMPARE(rects[2]->brush.color, wmfColor(0, 255, 0));

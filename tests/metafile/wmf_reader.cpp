@@ -103,6 +103,7 @@ struct Player
         Brush brush;
         Font font;
         std::uint32_t textColor = 0;
+        Attributes local;
         int penSlot = -1, brushSlot = -1, fontSlot = -1;
     };
     std::vector<Dc> stack { Dc {} };
@@ -154,6 +155,7 @@ struct Player
             f.weight = s16(p[4]);
             const std::string raw = bytesOf(p, 5, (p.size() - 5) * 2);
             f.charSet = std::uint8_t(raw[3]);
+            f.pitchAndFamily = std::uint8_t(raw[7]);
             std::string face = raw.substr(8);
             const auto nul = face.find('\0');
             if (nul == std::string::npos)
@@ -192,6 +194,7 @@ struct Player
         }
         case 0x001E:
             stack.push_back(dc);
+            stack.back().local = {};
             return;
         case 0x0127: {
             const int which = s16(p[0]);
@@ -201,10 +204,21 @@ struct Player
                 return;
             }
             stack.resize(std::size_t(target) + 1);
+            stack.back().local = {};
             return;
         }
         case 0x0209:
             dc.textColor = p[0] | std::uint32_t(p[1]) << 16;
+            dc.local.textColor = dc.textColor;
+            return;
+        case 0x012E:
+            dc.local.textAlign = p[0];
+            return;
+        case 0x0102:
+            dc.local.bkMode = p[0];
+            return;
+        case 0x0106:
+            dc.local.polyFillMode = p[0];
             return;
         case 0x041B:
             d.points = { Point { s16(p[3]), s16(p[2]) }, Point { s16(p[1]), s16(p[0]) } };
@@ -246,6 +260,7 @@ struct Player
         d.brush = dc.brush;
         d.font = dc.font;
         d.textColor = dc.textColor;
+        d.local = dc.local;
         d.clipDepth = int(stack.size()) - 1;
         file.drawings.push_back(std::move(d));
     }
@@ -440,8 +455,10 @@ std::string dump(const File &file)
             for (int d : drawing->dx)
                 appendNumber(out, d);
         } else if (r.function == 0x02FB && r.params.size() >= 10) {
-            std::snprintf(line, sizeof line, " height %d esc %d weight %d charset %d face ",
-                          s16(r.params[0]), s16(r.params[2]), s16(r.params[4]), r.params[6] >> 8);
+            std::snprintf(line, sizeof line,
+                          " height %d esc %d weight %d charset %d family 0x%02x face ",
+                          s16(r.params[0]), s16(r.params[2]), s16(r.params[4]), r.params[6] >> 8,
+                          r.params[8] >> 8);
             out += line;
             const std::string raw = bytesOf(r.params, 9, (r.params.size() - 9) * 2);
             out += decode(raw.substr(0, raw.find('\0')));

@@ -40,6 +40,7 @@ struct Font
     int orientation = 0;
     int weight = 0;
     int charSet = 0;
+    int pitchAndFamily = 0;
     std::string face;
 };
 
@@ -49,6 +50,16 @@ struct Record
     std::uint32_t words = 0;
     std::uint16_t function = 0;
     std::vector<std::uint16_t> params;
+};
+
+// The attributes set since the last SaveDC or RestoreDC: what a reader that carries nothing
+// over those (libwmf) has in force. -1 where none was set.
+struct Attributes
+{
+    int textAlign = -1;
+    int bkMode = -1;
+    int polyFillMode = -1;
+    std::int64_t textColor = -1;
 };
 
 // A drawing record with the objects in use when it was played.
@@ -63,6 +74,7 @@ struct Drawing
     Brush brush;
     Font font;
     std::uint32_t textColor = 0;
+    Attributes local;
     int clipDepth = 0;
 };
 
