@@ -22,7 +22,7 @@ run() {
 if [ ! -f "$linux_build/build.ninja" ]; then
     run cmake -S "$root" -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
-run cmake --build "$linux_build" -j "$jobs" --target vizozeda wmf_dump compare_chart_pictures
+run cmake --build "$linux_build" -j "$jobs" --target vizozeda wmf_dump compare_chart_pictures wmfplay
 
 work=$(mktemp -d)
 XVFB_PID=

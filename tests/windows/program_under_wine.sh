@@ -111,13 +111,10 @@ cp "$folder/Grafic1.wmf" "$out/windows.wmf"
 
 # The saved picture as GDI draws it, against the chart on the screen (Chart1 at 1,1, 569 x 250).
 convert "$out/windows.png" -crop 569x250+1+1 +repage "$out/windows_chart.png"
-if [ -x "$wmfplay" ]; then
-    "$wmfplay" "$out/windows.wmf" "$out/windows_played.bmp" || fail "GDI cannot play Grafic1.wmf"
-    QT_QPA_PLATFORM=offscreen "$compare_pictures" "$out/windows_chart.png" "$out/windows_played.bmp" \
-        || fail "Grafic1.wmf played through GDI does not look like the chart on the screen"
-else
-    echo "SKIPPED: no GDI player at '$wmfplay': Grafic1.wmf is not played through GDI" >&2
-fi
+[ -x "$wmfplay" ] || fail "no GDI player at '$wmfplay'"
+"$wmfplay" "$out/windows.wmf" "$out/windows_played.bmp" || fail "GDI cannot play Grafic1.wmf"
+QT_QPA_PLATFORM=offscreen "$compare_pictures" "$out/windows_chart.png" "$out/windows_played.bmp" \
+    || fail "Grafic1.wmf played through GDI does not look like the chart on the screen"
 
 # The Start button's picture, a green triangle, on the button.
 green=$(convert "$out/windows.png" -crop 81x33+32+408 +repage -fx '(g-r>0.2 && g-b>0.2) ? 1 : 0' \
@@ -161,13 +158,14 @@ save_chart "$window" "$work/linux"
 cp "$work/linux/Grafic1.wmf" "$out/linux.wmf"
 
 # Records without what follows the fonts: kinds, objects, modes, colours and texts, but no
-# coordinates, glyph advances or face names (each system has its own faces).
+# coordinates, glyph advances, face names or the family bits read from the face (each system
+# has its own faces: Wine, without Arial, draws the title in another one).
 records() {
     "$wmf_dump" "$1" | awk '
         /^placeable/ { next }
         $3 ~ /^(RECTANGLE|POLYLINE|POLYGON|LINETO|MOVETO|INTERSECTCLIPRECT|ELLIPSE)$/ { print $3; next }
         $3 ~ /TEXTOUT/ { text = $0; sub(/^[^"]*/, "", text); sub(/" dx.*$/, "\"", text); print $3, text; next }
-        $3 == "CREATEFONTINDIRECT" { sub(/^ *[0-9]+ @[0-9]+ +/, ""); sub(/ face .*$/, ""); print; next }
+        $3 == "CREATEFONTINDIRECT" { sub(/^ *[0-9]+ @[0-9]+ +/, ""); sub(/ family .*$/, ""); print; next }
         { sub(/^ *[0-9]+ @[0-9]+ +/, ""); print }'
 }
 records "$out/windows.wmf" >"$out/windows.records"
