@@ -3,21 +3,31 @@
 
 #include <cfenv>
 
+namespace vizozeda {
+
+namespace {
+
 #if defined(__i386__) || defined(__x86_64__)
-#    include <fpu_control.h>
+// The x87 control word, written directly so that Linux and Windows get the same one: every
+// exception masked (bits 0-5), precision control 11 (64-bit significand, bits 8-9), rounding
+// to nearest (bits 10-11 clear). Windows starts x64 programs with a 53-bit significand and
+// glibc's <fpu_control.h> does not exist there.
+constexpr unsigned short kExtendedControlWord = 0x037F;
+
+void setX87ControlWord()
+{
+    const unsigned short control = kExtendedControlWord;
+    __asm__ __volatile__("fldcw %0" : : "m"(control));
+}
+#else
+void setX87ControlWord() { }
 #endif
 
-namespace vizozeda {
+} // namespace
 
 void resetFloatEnvironment()
 {
-#if defined(__i386__) || defined(__x86_64__)
-    // x87 precision control: extended (64-bit significand), the masks as they are.
-    fpu_control_t control;
-    _FPU_GETCW(control);
-    control = (control & ~fpu_control_t(0x300)) | _FPU_EXTENDED;
-    _FPU_SETCW(control);
-#endif
+    setX87ControlWord();
     std::fesetround(FE_TONEAREST);
     std::feclearexcept(FE_ALL_EXCEPT);
 }

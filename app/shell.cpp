@@ -9,9 +9,9 @@
 #include "font_substitutes.h"
 #include "hint_style.h"
 #include "locale_separator.h"
+#include "pictures.h"
 
 #include <QApplication>
-#include <QIcon>
 
 namespace vizozeda {
 
@@ -19,11 +19,12 @@ void setUpApplication()
 {
     // The name only: a display name would be appended to every window's caption.
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vizozeda.svg")));
+    QGuiApplication::setWindowIcon(pictureIcon(QStringLiteral("vizozeda")));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vizozeda.Vizozeda"));
     installFontSubstitutes();
     QApplication::setStyle(new HintStyle);
     readDecimalSeparator();
+    watchRegionalSettings();
     setFailureReport([](const QString &message) {
         resetFloatEnvironment();
         showErrorReport(message);

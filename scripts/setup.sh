@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the tests and the program need, and only those
 # that are missing. Safe to run again: with everything present it changes nothing.
+# --windows adds what the Windows build and its tests under Wine need.
 set -euo pipefail
 
 packages=(
@@ -25,6 +26,17 @@ packages=(
     # the application icon rendered at the fixed sizes of the icon theme
     librsvg2-bin
 )
+if [ "${1:-}" = --windows ]; then
+    packages+=(
+        # the cross compiler; Debian's source of Qt (apt-get source unpacks with dpkg-source)
+        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev
+        googletest # its source, built for Windows for the tests
+        icoutils # icotool: the program's icon for the .exe
+        # the tests: Windows programs on a display of their own with a window manager
+        wine wine64 xvfb xauth xdotool x11-utils openbox imagemagick
+        tesseract-ocr # reads the results off the Windows program's screen
+    )
+fi
 
 # Packages that only some releases have, installed wherever apt knows them.
 where_available=(

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Vizozeda and runs every test: once in a release build, then again in a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer. Installs what is missing first.
-# VIZOZEDA_NO_SANITIZERS=1 skips the second build.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows build's tests under Wine
+# (scripts/test-windows.sh). Installs what is missing first.
+# VIZOZEDA_NO_SANITIZERS=1 skips the second build, VIZOZEDA_NO_WINDOWS=1 the Windows one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -27,4 +28,8 @@ if [ "${VIZOZEDA_NO_SANITIZERS:-0}" != 1 ]; then
     # Leak checking is off: Qt's and fontconfig's caches live until exit by design.
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         run_suite sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIZOZEDA_SANITIZE=ON
+fi
+if [ "${VIZOZEDA_NO_WINDOWS:-0}" != 1 ]; then
+    # As when run by itself: its scripts choose each program's Qt platform.
+    env -u QT_QPA_PLATFORM "$root/scripts/test-windows.sh"
 fi

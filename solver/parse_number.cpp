@@ -2,9 +2,10 @@
 #include "parse_number.h"
 
 #include "failure.h"
+#include "nearest_extended.h"
 
-#include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace vizozeda {
@@ -48,14 +49,14 @@ std::size_t exponentLetter(std::string_view rest)
 }
 
 // Decimal exponents beyond these are far outside extended precision either way (its range
-// ends near 1.19E4932 and 3.6E-4951); clamping keeps the arithmetic below overflow-free.
+// ends near 1.19E4932 and 3.6E-4951); clamping keeps the arithmetic below small.
 constexpr long long kExponentClamp = 1'000'000'000;
 constexpr long long kHugeExponent = 5000;
 constexpr long long kTinyExponent = -5000;
 
 } // namespace
 
-double textToDouble(std::string_view text, std::string_view separator)
+long double textToExtended(std::string_view text, std::string_view separator)
 {
     std::size_t i = 0;
     const std::size_t n = text.size();
@@ -109,29 +110,24 @@ double textToDouble(std::string_view text, std::string_view separator)
 
     const std::size_t first = digits.find_first_not_of('0');
     if (first == std::string::npos)
-        return negative ? -0.0 : 0.0;
+        return negative ? -0.0L : 0.0L;
     // The value is 0.(digits from first) x 10^leading.
     const long long leading
             = static_cast<long long>(integerDigits) - static_cast<long long>(first) + exponent;
     if (leading > kHugeExponent)
         notFloat(text);
     if (leading < kTinyExponent)
-        return negative ? -0.0 : 0.0;
+        return negative ? -0.0L : 0.0L;
+    const std::optional<long double> value
+            = nearestExtended(std::string_view(digits).substr(first), static_cast<int>(leading));
+    if (!value)
+        notFloat(text); // beyond even extended precision
+    return negative ? -*value : *value;
+}
 
-    std::string normal = "0.";
-    normal.append(digits, first);
-    normal += 'e';
-    normal += std::to_string(leading);
-    long double extended = 0;
-    const auto parsed = std::from_chars(normal.data(), normal.data() + normal.size(), extended);
-    if (parsed.ec == std::errc::result_out_of_range) {
-        if (leading > 0)
-            notFloat(text); // beyond even extended precision
-        return negative ? -0.0 : 0.0; // below extended precision, so zero as a double too
-    }
-    if (negative)
-        extended = -extended;
-    const double value = static_cast<double>(extended);
+double textToDouble(std::string_view text, std::string_view separator)
+{
+    const double value = static_cast<double>(textToExtended(text, separator));
     if (std::isinf(value))
         throw FloatingPointError(kOverflowMessage);
     return value;

@@ -18,6 +18,11 @@ namespace vizozeda {
 // subnormal.
 double textToDouble(std::string_view text, std::string_view separator = decimalSeparator());
 
+// The same text rounded to extended precision only (to nearest, ties to even), exactly and
+// alike on every platform; ConvertError where textToDouble gives one.
+long double textToExtended(std::string_view text,
+                           std::string_view separator = decimalSeparator());
+
 // Leading spaces, then either an optional sign and decimal digits within the 32-bit range,
 // or a "$", "x", "X", "0x", "0X" prefix and hexadecimal digits up to FFFFFFFF (wrapping to
 // negative above 7FFFFFFF). Nothing may follow, not even a space.

@@ -9,6 +9,7 @@
 #include "disabled_text.h"
 #include "locale_separator.h"
 #include "picture_export.h"
+#include "pictures.h"
 #include "solving_pass.h"
 
 #include <QAccessible>
@@ -126,6 +127,7 @@ TForm1::TForm1(QWidget *parent)
     vizozeda::installFormAccessibility();
     ui->setupUi(this);
     m_announcer = std::make_unique<vizozeda::Announcer>(*this);
+    ui->BitBtn1->setIcon(vizozeda::pictureIcon(QStringLiteral("start")));
     // Fixed border with a system menu, minimise and close, no maximise; the close button has
     // to be asked for once the hints are given one by one.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint

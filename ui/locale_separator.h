@@ -9,4 +9,9 @@ namespace vizozeda {
 // character). Texts already shown keep their separator.
 void readDecimalSeparator();
 
+// On Windows, reads it again whenever the system announces a change of the regional settings
+// (WM_SETTINGCHANGE "intl"), which Qt passes on to nobody. Elsewhere Qt's own LocaleChange
+// event does; nothing is installed there. After the application object exists.
+void watchRegionalSettings();
+
 } // namespace vizozeda

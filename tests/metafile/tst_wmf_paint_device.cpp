@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPaintEngine>
@@ -538,7 +539,15 @@ void TestWmfPaintDevice::goldenDump()
     }
     QFile golden(path);
     QVERIFY2(golden.open(QIODevice::ReadOnly), qPrintable(path));
+#ifdef Q_OS_WIN
+    // The glyph advances follow the font metrics of Windows' own text engine there.
+    const auto withoutAdvances = [](QByteArray text) {
+        return QString::fromUtf8(text).remove(QRegularExpression(QStringLiteral(" dx[ 0-9-]*"))).toUtf8();
+    };
+    QCOMPARE(withoutAdvances(dump), withoutAdvances(golden.readAll()));
+#else
     QCOMPARE(dump, golden.readAll());
+#endif
 }
 
 QTEST_MAIN(TestWmfPaintDevice)

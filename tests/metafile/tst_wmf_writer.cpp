@@ -8,7 +8,13 @@
 
 #include <QString>
 #include <gtest/gtest.h>
-#include <iconv.h>
+#ifdef _WIN32
+#    define NOGDI // its MM_, TRANSPARENT and other macros would shadow the writer's names
+#    define WIN32_LEAN_AND_MEAN
+#    include <windows.h>
+#else
+#    include <iconv.h>
+#endif
 
 #include <functional>
 #include <stdexcept>
@@ -184,20 +190,60 @@ TEST(PlaceableBounds, FrameThroughTheScreensPhysicalSize)
     EXPECT_EQ(placeableChecksum(kBox), 0x55B0);
 }
 
-// The code page against glibc's own table.
-TEST(Cp1251, AgreesWithIconvOnEveryByte)
+// The code page against the system's own table: glibc's, or Windows' itself.
+#ifdef _WIN32
+class Cp1251Reference
 {
-    iconv_t cd = iconv_open("UTF-32LE", "CP1251");
-    ASSERT_NE(cd, iconv_t(-1));
-    int checked = 0;
-    for (int b = 0x20; b <= 0xFF; ++b) {
-        char in = char(b);
+public:
+    bool ok() const { return true; }
+    // 0 for a byte the code page leaves undefined.
+    char32_t operator()(unsigned char byte) const
+    {
+        const char in = char(byte);
+        wchar_t out = 0;
+        if (MultiByteToWideChar(1251, MB_ERR_INVALID_CHARS, &in, 1, &out, 1) != 1)
+            return 0;
+        // Windows maps the undefined byte 0x98 to the C1 control of the same number.
+        return out >= 0x80 && out <= 0x9F ? 0 : out;
+    }
+};
+#else
+class Cp1251Reference
+{
+public:
+    Cp1251Reference() : m_cd(iconv_open("UTF-32LE", "CP1251")) { }
+    ~Cp1251Reference()
+    {
+        if (ok())
+            iconv_close(m_cd);
+    }
+    bool ok() const { return m_cd != iconv_t(-1); }
+    char32_t operator()(unsigned char byte) const
+    {
+        char in = char(byte);
         char32_t out = 0;
         char *inp = &in;
         char *outp = reinterpret_cast<char *>(&out);
         size_t inLeft = 1, outLeft = sizeof out;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == size_t(-1)) {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(m_cd, &inp, &inLeft, &outp, &outLeft) == size_t(-1))
+            return 0;
+        return out;
+    }
+
+private:
+    iconv_t m_cd;
+};
+#endif
+
+TEST(Cp1251, AgreesWithTheSystemOnEveryByte)
+{
+    const Cp1251Reference reference;
+    ASSERT_TRUE(reference.ok());
+    int checked = 0;
+    for (int b = 0x20; b <= 0xFF; ++b) {
+        const char32_t out = reference(static_cast<unsigned char>(b));
+        if (out == 0) {
             EXPECT_EQ(fromCp1251(std::uint8_t(b)), 0) << "byte " << b;
             continue;
         }
@@ -206,7 +252,6 @@ TEST(Cp1251, AgreesWithIconvOnEveryByte)
         EXPECT_EQ(toCp1251(s), QByteArray(1, char(b))) << "byte " << b;
         ++checked;
     }
-    iconv_close(cd);
     EXPECT_EQ(checked, 0xFF - 0x20); // all but the undefined 0x98
 }
 

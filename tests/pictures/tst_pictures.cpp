@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The pictures a user sees: the Start button's green triangle and the window icon, both SVG
-// drawings that only appear when Qt's SVG plugins are installed.
+// The pictures a user sees: the Start button's green triangle and the window icon, SVG
+// drawings, or their PNG renditions where Qt cannot draw SVG.
 
 #include "Unit1.h"
 #include "shell.h"
@@ -74,7 +74,7 @@ void PicturesTest::startButtonPicture()
     QVERIFY(!icon.isNull());
     // The triangle covers about a third of its 20 × 19 box.
     const QPixmap picture = icon.pixmap(start->iconSize(), start->devicePixelRatioF());
-    QVERIFY2(!picture.isNull(), "the Start picture does not render (no SVG icon engine?)");
+    QVERIFY2(!picture.isNull(), "the Start picture does not render");
     const qreal dpr = picture.devicePixelRatio();
     QVERIFY2(greenPixels(picture.toImage()) > 40 * dpr * dpr,
              qPrintable(QStringLiteral("%1 green pixels").arg(greenPixels(picture.toImage()))));
@@ -100,7 +100,7 @@ void PicturesTest::windowIcon()
     const QIcon icon = Form1->windowIcon();
     QVERIFY(!icon.isNull());
     const QImage image = icon.pixmap(QSize(size, size)).toImage();
-    QVERIFY2(!image.isNull(), "the window icon does not render (no SVG icon engine?)");
+    QVERIFY2(!image.isNull(), "the window icon does not render");
     QCOMPARE(image.size(), QSize(size, size) * image.devicePixelRatio());
     // The icon's dark frame and paper fill most of its square.
     QVERIFY2(opaquePixels(image) > image.width() * image.height() / 2,

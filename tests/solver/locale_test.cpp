@@ -15,7 +15,9 @@
 #include <locale>
 #include <string>
 
-#include <unistd.h>
+#ifndef _WIN32
+#    include <unistd.h>
+#endif
 
 namespace {
 
@@ -27,6 +29,10 @@ public:
     CommaLocale()
         : m_previous(std::setlocale(LC_ALL, nullptr))
     {
+#ifdef _WIN32
+        // Windows' C library names its locales by language and country.
+        std::setlocale(LC_ALL, "German_Germany.1252");
+#else
         if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
             std::string folder = ::testing::TempDir() + "vizozeda-locale-XXXXXX";
             if (mkdtemp(folder.data())) {
@@ -38,6 +44,7 @@ public:
                 std::setlocale(LC_ALL, "de_DE.UTF-8");
             }
         }
+#endif
         try {
             std::locale::global(std::locale(std::setlocale(LC_ALL, nullptr)));
         } catch (const std::runtime_error &) { }
@@ -46,11 +53,13 @@ public:
     {
         std::setlocale(LC_ALL, m_previous.c_str());
         std::locale::global(std::locale::classic());
+#ifndef _WIN32
         if (!m_folder.empty()) {
             unsetenv("LOCPATH");
             std::error_code ignored;
             std::filesystem::remove_all(m_folder, ignored);
         }
+#endif
     }
     static bool active() { return std::localeconv()->decimal_point == std::string(","); }
 

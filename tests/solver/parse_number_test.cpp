@@ -10,6 +10,7 @@
 #include <string>
 
 using vizozeda::textToDouble;
+using vizozeda::textToExtended;
 using vizozeda::textToInteger;
 
 namespace {
@@ -120,6 +121,43 @@ TEST(TextToDouble, SignOfZeroAndRounding)
               1.0);
     // Just below DBL_MAX's rounding boundary stays finite.
     EXPECT_EQ(textToDouble("1.7976931348623158e308", "."), DBL_MAX);
+}
+
+struct OracleCase
+{
+    const char *text;
+    bool beyondExtended;
+    bool negative;
+    std::uint64_t significand;
+    int exponent;
+    bool doubleOverflows;
+    double value;
+};
+
+// Random texts over the whole range, exact ties between extended neighbours and texts a hair
+// either side of them, the ends of the double and extended ranges and their subnormals.
+const OracleCase kOracleCases[] = {
+#include "parse_cases.inc"
+};
+
+TEST(TextToDouble, MatchesExactRationalOracle)
+{
+    for (const OracleCase &c : kOracleCases) {
+        SCOPED_TRACE(std::string("text '") + std::string(c.text).substr(0, 60) + "'");
+        if (c.beyondExtended) {
+            EXPECT_THROW(textToExtended(c.text, "."), vizozeda::ConvertError);
+            EXPECT_THROW(textToDouble(c.text, "."), vizozeda::ConvertError);
+            continue;
+        }
+        long double extended = std::ldexp(static_cast<long double>(c.significand), c.exponent);
+        if (c.negative)
+            extended = -extended;
+        EXPECT_EQ(textToExtended(c.text, "."), extended);
+        if (c.doubleOverflows)
+            EXPECT_THROW(textToDouble(c.text, "."), vizozeda::FloatingPointError);
+        else
+            EXPECT_EQ(textToDouble(c.text, "."), c.value);
+    }
 }
 
 struct IntegerCase

@@ -35,11 +35,27 @@
 #include <functional>
 #include <stdexcept>
 
-#if defined(__i386__) || defined(__x86_64__)
-#    include <fpu_control.h>
+#ifdef Q_OS_WIN
+#    include <QAbstractEventDispatcher>
+#    include <qt_windows.h>
 #endif
 
 namespace {
+
+#if defined(__i386__) || defined(__x86_64__)
+// The x87 control word, read and written directly (glibc's <fpu_control.h> is Linux only).
+unsigned short x87ControlWord()
+{
+    unsigned short control;
+    __asm__ __volatile__("fnstcw %0" : "=m"(control));
+    return control;
+}
+
+void setX87ControlWord(unsigned short control)
+{
+    __asm__ __volatile__("fldcw %0" : : "m"(control));
+}
+#endif
 
 struct SeenBox
 {
@@ -1125,8 +1141,19 @@ void MainWindowTest::separatorFromLocaleAtStartUp()
 void MainWindowTest::localeChangeRereadsSeparator()
 {
     vizozeda::setDecimalSeparator("#");
+#ifdef Q_OS_WIN
+    // Windows announces it with WM_SETTINGCHANGE "intl" to every window, through the native
+    // event filters.
+    MSG message = {};
+    message.message = WM_SETTINGCHANGE;
+    message.lParam = reinterpret_cast<LPARAM>(L"intl");
+    qintptr result = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent("windows_generic_MSG", &message,
+                                                            &result);
+#else
     QEvent change(QEvent::LocaleChange);
     QApplication::sendEvent(qApp, &change);
+#endif
     QCOMPARE(vizozeda::decimalSeparator(),
              vizozeda::separatorFromSetting(QLocale::system().decimalPoint().toStdString()));
     QVERIFY(vizozeda::decimalSeparator() != "#");
@@ -1166,10 +1193,8 @@ void MainWindowTest::fullStop()
 void MainWindowTest::floatEnvironmentReset()
 {
 #if defined(__i386__) || defined(__x86_64__)
-    fpu_control_t control;
-    _FPU_GETCW(control);
-    fpu_control_t doublePrecision = (control & ~fpu_control_t(0x300)) | _FPU_DOUBLE;
-    _FPU_SETCW(doublePrecision);
+    // Precision control 10: a 53-bit significand.
+    setX87ControlWord((x87ControlWord() & ~0x300) | 0x200);
 #endif
     std::fesetround(FE_UPWARD);
     std::feraiseexcept(FE_OVERFLOW | FE_DIVBYZERO);
@@ -1195,8 +1220,7 @@ void MainWindowTest::floatEnvironmentReset()
     QCOMPARE(faultsAtReport, 0);
     QCOMPARE(roundingAtReport, FE_TONEAREST);
 #if defined(__i386__) || defined(__x86_64__)
-    _FPU_GETCW(control);
-    QCOMPARE(int(control & 0x300), int(_FPU_EXTENDED));
+    QCOMPARE(x87ControlWord() & 0x300, 0x300); // a 64-bit significand
 #endif
     // Extended precision for real: 1 + 2^-60 is distinct from 1 only with a 64-bit significand.
     volatile long double one = 1;

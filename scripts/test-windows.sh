@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Builds the Windows program with its tests (scripts/build-windows.sh --with-tests) and runs
+# them under Wine: the tests that need no Linux-only tool, each on Qt's offscreen platform
+# where it draws, then the real vizozeda.exe from the unpacked zip on an X display of its own
+# with a window manager, compared with the Linux build (built here when missing).
+# Wine runs in a private prefix, build/windows/wine, made on the first run.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/build-windows.sh" --with-tests
+jobs=${VIZOZEDA_JOBS:-$(nproc)}
+build=$root/build/windows
+linux_build=$root/build/release
+
+run() {
+    echo "+ $*"
+    "$@"
+}
+
+# The Linux build the Windows program's picture is compared with.
+if [ ! -f "$linux_build/build.ninja" ]; then
+    run cmake -S "$root" -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+fi
+run cmake --build "$linux_build" -j "$jobs" --target vizozeda wmf_dump compare_chart_pictures wmfplay
+
+work=$(mktemp -d)
+XVFB_PID=
+export WINEPREFIX=$build/wine WINEDLLOVERRIDES=mscoree,mshtml=
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Wine's windowing needs an X display even for programs that draw offscreen.
+# shellcheck source=../tests/xvfb.sh
+. "$root/tests/xvfb.sh"
+start_xvfb "$work"
+echo "+ wineboot --init (prefix $WINEPREFIX)"
+WINEDEBUG=-all wineboot --init
+wineserver -w
+
+echo "+ ctest --test-dir $build --output-on-failure -j $jobs"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+zip=$(ls "$build"/vizozeda-*-windows-x86_64.zip)
+run bash "$root/tests/windows/program_under_wine.sh" "$zip" "$linux_build/app/vizozeda" \
+    "$linux_build/tests/metafile/wmf_dump" "$linux_build/tests/windows/compare_chart_pictures" \
+    "${VIZOZEDA_WMFPLAY:-$linux_build/tools/wmfplay/wmfplay-wine}" "$build/program_under_wine"

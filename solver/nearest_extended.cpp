@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "nearest_extended.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace vizozeda {
+
+static_assert(std::numeric_limits<long double>::digits == 64, "long double must be x87 extended");
+
+namespace {
+
+// A midpoint between two neighbouring extended values has at most 11515 significant digits
+// (the longest are (2m + 1) x 2^-16446 with 2m + 1 < 2^65). Digits past this many only tell
+// on which side of such a point the text lies, and one nonzero digit in their place says
+// the same.
+constexpr std::size_t kSignificantDigits = 11600;
+
+// Extended values are m x 2^e with m < 2^64; normal ones have m >= 2^63.
+constexpr int kMinExponent = -16445; // subnormals: m < 2^63 at this exponent
+constexpr int kMaxExponent = 16320; // the largest finite value is (2^64 - 1) x 2^16320
+constexpr int kExponentBias = 16383;
+
+// Unsigned integer of any size, 32-bit limbs from the least significant, no leading zeros.
+class Natural
+{
+public:
+    explicit Natural(std::uint32_t value = 0)
+    {
+        if (value != 0)
+            m_limbs.push_back(value);
+    }
+
+    bool isZero() const { return m_limbs.empty(); }
+
+    int bitLength() const
+    {
+        if (m_limbs.empty())
+            return 0;
+        return static_cast<int>(32 * (m_limbs.size() - 1))
+                + (32 - std::countl_zero(m_limbs.back()));
+    }
+
+    // this = this * factor + addend
+    void multiplyAdd(std::uint32_t factor, std::uint32_t addend)
+    {
+        std::uint64_t carry = addend;
+        for (std::uint32_t &limb : m_limbs) {
+            const std::uint64_t t = std::uint64_t(limb) * factor + carry;
+            limb = static_cast<std::uint32_t>(t);
+            carry = t >> 32;
+        }
+        if (carry != 0)
+            m_limbs.push_back(static_cast<std::uint32_t>(carry));
+    }
+
+    void multiplyByPowerOfTen(int n)
+    {
+        for (; n >= 9; n -= 9)
+            multiplyAdd(1'000'000'000u, 0);
+        static constexpr std::uint32_t kSmall[] = { 1,      10,      100,      1000,     10000,
+                                                    100000, 1000000, 10000000, 100000000 };
+        if (n > 0)
+            multiplyAdd(kSmall[n], 0);
+    }
+
+    void shiftLeft(int bits)
+    {
+        if (isZero() || bits == 0)
+            return;
+        const int whole = bits / 32;
+        const int part = bits % 32;
+        if (part != 0) {
+            std::uint32_t carry = 0;
+            for (std::uint32_t &limb : m_limbs) {
+                const std::uint32_t next = limb >> (32 - part);
+                limb = (limb << part) | carry;
+                carry = next;
+            }
+            if (carry != 0)
+                m_limbs.push_back(carry);
+        }
+        m_limbs.insert(m_limbs.begin(), static_cast<std::size_t>(whole), 0u);
+    }
+
+    void shiftRightOne()
+    {
+        std::uint32_t carry = 0;
+        for (auto it = m_limbs.rbegin(); it != m_limbs.rend(); ++it) {
+            const std::uint32_t next = *it << 31;
+            *it = (*it >> 1) | carry;
+            carry = next;
+        }
+        trim();
+    }
+
+    // this -= other, other <= this
+    void subtract(const Natural &other)
+    {
+        std::int64_t borrow = 0;
+        for (std::size_t i = 0; i < m_limbs.size(); ++i) {
+            std::int64_t t = std::int64_t(m_limbs[i]) - borrow
+                    - (i < other.m_limbs.size() ? std::int64_t(other.m_limbs[i]) : 0);
+            borrow = t < 0 ? 1 : 0;
+            m_limbs[i] = static_cast<std::uint32_t>(t + (borrow << 32));
+        }
+        trim();
+    }
+
+    friend int compare(const Natural &a, const Natural &b)
+    {
+        if (a.m_limbs.size() != b.m_limbs.size())
+            return a.m_limbs.size() < b.m_limbs.size() ? -1 : 1;
+        for (std::size_t i = a.m_limbs.size(); i-- > 0;) {
+            if (a.m_limbs[i] != b.m_limbs[i])
+                return a.m_limbs[i] < b.m_limbs[i] ? -1 : 1;
+        }
+        return 0;
+    }
+
+private:
+    void trim()
+    {
+        while (!m_limbs.empty() && m_limbs.back() == 0)
+            m_limbs.pop_back();
+    }
+
+    std::vector<std::uint32_t> m_limbs;
+};
+
+// The x87 layout: 64-bit significand with its integer bit, then sign and biased exponent.
+long double assemble(std::uint64_t significand, int exponent)
+{
+    std::uint16_t biased = 0;
+    if (significand >> 63)
+        biased = static_cast<std::uint16_t>(exponent + 63 + kExponentBias);
+    unsigned char bytes[sizeof(long double)] = {};
+    std::memcpy(bytes, &significand, sizeof significand);
+    std::memcpy(bytes + sizeof significand, &biased, sizeof biased);
+    long double value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+// Rounds significand x 2^exponent up when the dropped part is above half, or at half with
+// an odd significand; a carry out of 64 bits moves the exponent.
+void roundToNearest(std::uint64_t &significand, int &exponent, int dropped)
+{
+    if (dropped > 0 || (dropped == 0 && (significand & 1) != 0)) {
+        if (++significand == 0) {
+            significand = std::uint64_t(1) << 63;
+            ++exponent;
+        }
+    }
+}
+
+#ifdef __SIZEOF_INT128__
+// The texts people type: at most 19 digits and a power of ten below 2^64 either way. One
+// 128-bit product or quotient holds the value, and what it drops decides the rounding, without
+// the general arithmetic's allocations. The values lie far inside the normal range.
+bool nearestExtendedSmall(std::string_view digits, int exponent, long double &result)
+{
+    using Wide = unsigned __int128;
+    const int scale = exponent - static_cast<int>(digits.size());
+    if (digits.size() > 19 || scale < -19 || scale > 19)
+        return false;
+    std::uint64_t n = 0;
+    for (const char c : digits)
+        n = n * 10 + static_cast<std::uint64_t>(c - '0');
+    std::uint64_t power = 1;
+    for (int i = 0; i < (scale < 0 ? -scale : scale); ++i)
+        power *= 10;
+    const auto bitLength = [](Wide v) {
+        const auto high = static_cast<std::uint64_t>(v >> 64);
+        return high != 0 ? 128 - std::countl_zero(high)
+                         : 64 - std::countl_zero(static_cast<std::uint64_t>(v));
+    };
+
+    std::uint64_t significand;
+    int e;
+    int dropped = -1; // the dropped part against half: -1 below, 0 at, 1 above
+    if (scale >= 0) {
+        const Wide value = Wide(n) * power;
+        const int shift = bitLength(value) - 64;
+        if (shift <= 0) {
+            significand = static_cast<std::uint64_t>(value) << -shift;
+            e = shift;
+        } else {
+            significand = static_cast<std::uint64_t>(value >> shift);
+            e = shift;
+            const Wide rest = value & ((Wide(1) << shift) - 1);
+            const Wide half = Wide(1) << (shift - 1);
+            dropped = rest > half ? 1 : rest == half ? 0 : -1;
+        }
+    } else {
+        // n x 2^s / power lies in (2^62, 2^64) for this s, and in [2^63, 2^64) after at most
+        // one more bit; n x 2^s stays below 2^128 since power < 2^64.
+        int shift = 63 + bitLength(power) - bitLength(n);
+        Wide quotient = (Wide(n) << shift) / power;
+        if (quotient < (Wide(1) << 63))
+            quotient = (Wide(n) << ++shift) / power;
+        const Wide twiceRest = ((Wide(n) << shift) % power) * 2;
+        significand = static_cast<std::uint64_t>(quotient);
+        e = -shift;
+        dropped = twiceRest > power ? 1 : twiceRest == power ? 0 : -1;
+    }
+    roundToNearest(significand, e, dropped);
+    result = assemble(significand, e);
+    return true;
+}
+#endif
+
+} // namespace
+
+std::optional<long double> nearestExtended(std::string_view digits, int exponent)
+{
+#ifdef __SIZEOF_INT128__
+    if (long double small; nearestExtendedSmall(digits, exponent, small))
+        return small;
+#endif
+    // The value is numerator / denominator, both integers.
+    const std::size_t used = std::min(digits.size(), kSignificantDigits);
+    Natural numerator;
+    for (std::size_t i = 0; i < used;) { // nine digits at a time
+        std::uint32_t chunk = 0;
+        std::uint32_t factor = 1;
+        for (const std::size_t end = std::min(used, i + 9); i < end; ++i) {
+            chunk = chunk * 10 + static_cast<std::uint32_t>(digits[i] - '0');
+            factor *= 10;
+        }
+        numerator.multiplyAdd(factor, chunk);
+    }
+    int scale = exponent - static_cast<int>(used); // value = numerator x 10^scale
+    if (digits.substr(used).find_first_not_of('0') != std::string_view::npos) {
+        numerator.multiplyAdd(10, 1);
+        --scale;
+    }
+    Natural denominator(1);
+    if (scale >= 0)
+        numerator.multiplyByPowerOfTen(scale);
+    else
+        denominator.multiplyByPowerOfTen(-scale);
+
+    // Choose e so that numerator / (denominator x 2^e) lies in [2^63, 2^64), or e =
+    // kMinExponent for subnormals; afterwards the quotient is the significand.
+    int e = numerator.bitLength() - denominator.bitLength() - 64; // quotient in (2^63, 2^65)
+    auto scaleBy = [&](int by) {
+        if (by < 0)
+            numerator.shiftLeft(-by);
+        else
+            denominator.shiftLeft(by);
+    };
+    scaleBy(e);
+    Natural limit = denominator;
+    limit.shiftLeft(64);
+    if (compare(numerator, limit) >= 0) {
+        denominator.shiftLeft(1);
+        ++e;
+    }
+    if (e < kMinExponent) {
+        denominator.shiftLeft(kMinExponent - e);
+        e = kMinExponent;
+    }
+
+    // Binary long division: 64 quotient bits, then the remainder decides the rounding.
+    std::uint64_t significand = 0;
+    Natural step = denominator;
+    step.shiftLeft(63);
+    for (int bit = 63; bit >= 0; --bit) {
+        if (compare(numerator, step) >= 0) {
+            numerator.subtract(step);
+            significand |= std::uint64_t(1) << bit;
+        }
+        step.shiftRightOne();
+    }
+    numerator.shiftLeft(1); // twice the remainder against the denominator: above, at or below half
+    roundToNearest(significand, e, compare(numerator, denominator));
+    if (e > kMaxExponent)
+        return std::nullopt;
+    return assemble(significand, e);
+}
+
+} // namespace vizozeda
