@@ -8,7 +8,6 @@
 #include "float_environment.h"
 #include "font_substitutes.h"
 #include "hint_style.h"
-#include "locale_separator.h"
 #include "pictures.h"
 
 #include <QApplication>
@@ -23,8 +22,6 @@ void setUpApplication()
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vizozeda.Vizozeda"));
     installFontSubstitutes();
     QApplication::setStyle(new HintStyle);
-    readDecimalSeparator();
-    watchRegionalSettings();
     setFailureReport([](const QString &message) {
         resetFloatEnvironment();
         showErrorReport(message);

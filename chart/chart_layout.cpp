@@ -57,10 +57,9 @@ namespace {
 constexpr int kGap = 3;
 constexpr int kXLabelGap = 10; // least blank between neighbouring bottom labels
 
-QStringList labelTexts(const std::vector<long double> &ticks)
+QStringList labelTexts(const std::vector<long double> &ticks, std::string_view separator)
 {
     QStringList texts;
-    const std::string &separator = decimalSeparator();
     for (const long double t : ticks)
         texts << QString::fromStdString(numberText(t, separator));
     return texts;
@@ -68,7 +67,8 @@ QStringList labelTexts(const std::vector<long double> &ticks)
 
 } // namespace
 
-ChartLayout ChartLayout::compute(const QRect &target, const std::optional<AxisRanges> &ranges)
+ChartLayout ChartLayout::compute(const QRect &target, const std::optional<AxisRanges> &ranges,
+                                 std::string_view separator)
 {
     using namespace chartstyle;
     ChartLayout l;
@@ -97,7 +97,7 @@ ChartLayout ChartLayout::compute(const QRect &target, const std::optional<AxisRa
         l.yDiv = ScaleEngine::divide(
                 r.y, plotHeight, ySpacing,
                 [ySpacing](const std::vector<long double> &) { return ySpacing; });
-        l.yLabels = labelTexts(l.yDiv.ticks);
+        l.yLabels = labelTexts(l.yDiv.ticks, separator);
     }
     int labelWidth = 0;
     for (const QString &text : std::as_const(l.yLabels))
@@ -108,10 +108,10 @@ ChartLayout ChartLayout::compute(const QRect &target, const std::optional<AxisRa
 
     int rightMargin = 4 * kGap;
     if (l.hasScales) {
-        const int ends = std::max(
-                labelMetrics.horizontalAdvance(QString::fromStdString(numberText(r.x.lo))),
-                labelMetrics.horizontalAdvance(QString::fromStdString(numberText(r.x.hi))));
-        rightMargin = std::max(rightMargin, ends / 2 + kGap);
+        const QStringList ends = labelTexts({ r.x.lo, r.x.hi }, separator);
+        const int widest = std::max(labelMetrics.horizontalAdvance(ends[0]),
+                                    labelMetrics.horizontalAdvance(ends[1]));
+        rightMargin = std::max(rightMargin, widest / 2 + kGap);
     }
     const int plotRight = l.interior.right() - rightMargin;
     l.plot = QRect(QPoint(plotLeft, plotTop), QPoint(plotRight, plotBottom));
@@ -121,14 +121,14 @@ ChartLayout ChartLayout::compute(const QRect &target, const std::optional<AxisRa
         // zoom or scroll they carry up to 15 digits, while the ticks sit on round values.
         const double xSpacing = labelMetrics.horizontalAdvance(QLatin1Char('0')) + kXLabelGap;
         l.xDiv = ScaleEngine::divide(r.x, plotRight - plotLeft, xSpacing,
-                                     [&labelMetrics](const std::vector<long double> &ticks) {
+                                     [&](const std::vector<long double> &ticks) {
                                          int widest = 0;
-                                         for (const QString &text : labelTexts(ticks))
+                                         for (const QString &text : labelTexts(ticks, separator))
                                              widest = std::max(
                                                      widest, labelMetrics.horizontalAdvance(text));
                                          return double(widest + kXLabelGap);
                                      });
-        l.xLabels = labelTexts(l.xDiv.ticks);
+        l.xLabels = labelTexts(l.xDiv.ticks, separator);
     }
     l.mapper = PixelMapper(ScaleMap(r.x.lo, r.x.hi, plotLeft, plotRight),
                            ScaleMap(r.y.lo, r.y.hi, plotBottom, plotTop));

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string_view>
 
 namespace vizozeda {
 
@@ -69,8 +70,10 @@ struct ChartLayout
     QList<QRect> yLabelBoxes;
     PixelMapper mapper;
 
-    // ranges: the axes' ranges, absent when nothing is to be scaled.
-    static ChartLayout compute(const QRect &target, const std::optional<AxisRanges> &ranges);
+    // ranges: the axes' ranges, absent when nothing is to be scaled; separator: the decimal
+    // separator of the labels.
+    static ChartLayout compute(const QRect &target, const std::optional<AxisRanges> &ranges,
+                               std::string_view separator);
 };
 
 } // namespace vizozeda

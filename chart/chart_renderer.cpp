@@ -4,6 +4,7 @@
 #include <QLine>
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace vizozeda {
@@ -326,9 +327,11 @@ void drawTitles(QPainter &painter, const ChartLayout &l)
 
 } // namespace
 
-ChartRenderer::ChartRenderer(const SeriesChain &series, const std::optional<AxisRanges> &fixed)
+ChartRenderer::ChartRenderer(const SeriesChain &series, const std::optional<AxisRanges> &fixed,
+                             std::string separator)
     : m_series(series)
     , m_fixed(fixed)
+    , m_separator(std::move(separator))
 {
 }
 
@@ -346,7 +349,7 @@ std::optional<AxisRanges> ChartRenderer::ranges() const
 
 ChartLayout ChartRenderer::layout(const QRect &target) const
 {
-    return ChartLayout::compute(target, ranges());
+    return ChartLayout::compute(target, ranges(), m_separator);
 }
 
 void ChartRenderer::setSeriesLook(QPainter &painter)

@@ -7,6 +7,7 @@
 
 #include <QRectF>
 #include <optional>
+#include <string>
 
 class QPainter;
 
@@ -16,7 +17,9 @@ class ChartRenderer
 {
 public:
     // fixed: the ranges a zoom or scroll fixed; without them the axes fit the points.
-    ChartRenderer(const SeriesChain &series, const std::optional<AxisRanges> &fixed);
+    // separator: the decimal separator of the axis labels.
+    ChartRenderer(const SeriesChain &series, const std::optional<AxisRanges> &fixed,
+                  std::string separator);
 
     // The axes' ranges this drawing uses, absent for an empty series without fixed ranges.
     std::optional<AxisRanges> ranges() const;
@@ -38,6 +41,7 @@ public:
 private:
     const SeriesChain &m_series;
     std::optional<AxisRanges> m_fixed;
+    std::string m_separator;
 };
 
 } // namespace vizozeda

@@ -26,6 +26,9 @@ struct ChartWidget::PrivateData
 {
     SeriesChain series;
     std::optional<AxisRanges> fixed;
+    std::string separator = ".";
+
+    ChartRenderer renderer() const { return ChartRenderer(series, fixed, separator); }
 };
 
 ChartWidget::ChartWidget(QWidget *parent)
@@ -81,12 +84,25 @@ QSize ChartWidget::clientSize() const
 
 std::optional<AxisRanges> ChartWidget::axisRanges() const
 {
-    return ChartRenderer(m_data->series, m_data->fixed).ranges();
+    return m_data->renderer().ranges();
 }
 
 ChartLayout ChartWidget::currentLayout() const
 {
-    return ChartRenderer(m_data->series, m_data->fixed).layout(contentsRect());
+    return m_data->renderer().layout(contentsRect());
+}
+
+void ChartWidget::setDecimalSeparator(const std::string &separator)
+{
+    if (separator == m_data->separator)
+        return;
+    m_data->separator = separator;
+    update();
+}
+
+const std::string &ChartWidget::decimalSeparator() const
+{
+    return m_data->separator;
 }
 
 bool ChartWidget::isZoomed() const
@@ -128,7 +144,7 @@ void ChartWidget::undoZoom()
 
 void ChartWidget::renderClientArea(QPainter &painter, const QRect &target) const
 {
-    ChartRenderer(m_data->series, m_data->fixed).render(painter, QRectF(target));
+    m_data->renderer().render(painter, QRectF(target));
 }
 
 void ChartWidget::paintEvent(QPaintEvent *event)

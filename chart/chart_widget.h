@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <memory>
 #include <optional>
+#include <string>
 
 class QPainter;
 
@@ -41,6 +42,10 @@ public:
     std::optional<vizozeda::AxisRanges> axisRanges() const;
     // The layout of the client area in widget coordinates, for mapping mouse positions.
     vizozeda::ChartLayout currentLayout() const;
+
+    // The decimal separator of the axis labels, "." until set.
+    void setDecimalSeparator(const std::string &separator);
+    const std::string &decimalSeparator() const;
 
     // A zoom or scroll fixes the ranges until the zoom is undone.
     bool isZoomed() const;

@@ -4,8 +4,6 @@
 namespace vizozeda {
 
 namespace {
-std::string g_separator = ".";
-
 // Length in bytes of the UTF-8 sequence that starts with lead, 0 when lead cannot start one.
 std::size_t sequenceLength(unsigned char lead)
 {
@@ -30,16 +28,6 @@ std::string separatorFromSetting(std::string_view setting)
             return "."; // not a continuation byte: no valid character
     }
     return std::string(setting);
-}
-
-const std::string &decimalSeparator()
-{
-    return g_separator;
-}
-
-void setDecimalSeparator(std::string_view setting)
-{
-    g_separator = separatorFromSetting(setting);
 }
 
 } // namespace vizozeda

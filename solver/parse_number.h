@@ -16,12 +16,11 @@ namespace vizozeda {
 // double range throws FloatingPointError("Floating point overflow"); one beyond even the
 // extended range is not a valid floating point value. Too small values become 0 or
 // subnormal.
-double textToDouble(std::string_view text, std::string_view separator = decimalSeparator());
+double textToDouble(std::string_view text, std::string_view separator);
 
 // The same text rounded to extended precision only (to nearest, ties to even), exactly and
 // alike on every platform; ConvertError where textToDouble gives one.
-long double textToExtended(std::string_view text,
-                           std::string_view separator = decimalSeparator());
+long double textToExtended(std::string_view text, std::string_view separator);
 
 // Leading spaces, then either an optional sign and decimal digits within the 32-bit range,
 // or a "$", "x", "X", "0x", "0X" prefix and hexadecimal digits up to FFFFFFFF (wrapping to

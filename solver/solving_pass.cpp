@@ -62,9 +62,9 @@ EquationLine equationLine(double a, double b, double c, std::string_view separat
 // Every iteration of the range reads the same texts and computes the same values; only the
 // plot value depends on x. So the iterations are done once, ending in the state (and with
 // the failure) the last iteration that runs would leave.
-void solveRange(SolverWindow &window, std::int32_t minX, std::int32_t maxX)
+void solveRange(SolverWindow &window, std::int32_t minX, std::int32_t maxX,
+                std::string_view separator)
 {
-    const std::string separator = decimalSeparator();
     const double a = textToDouble(window.text(Field::Edit1), separator);
     const double b = textToDouble(window.text(Field::Edit2), separator);
     const double c = textToDouble(window.text(Field::Edit3), separator);
@@ -120,7 +120,7 @@ void solveRange(SolverWindow &window, std::int32_t minX, std::int32_t maxX)
 
 } // namespace
 
-void solvingPass(SolverWindow &window)
+void solvingPass(SolverWindow &window, std::string_view separator)
 {
     window.clearSeries();
     const std::int32_t maxX = textToInteger(window.text(Field::Edit7));
@@ -130,7 +130,7 @@ void solvingPass(SolverWindow &window)
     // Wraps after 2147483647 presses instead of overflowing.
     SolveCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(SolveCount) + 1u);
     if (maxX >= minX)
-        solveRange(window, minX, maxX);
+        solveRange(window, minX, maxX, separator);
     window.repaintChart();
 }
 

@@ -5,6 +5,7 @@
 #include "solver_window.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace vizozeda {
 
@@ -13,8 +14,8 @@ namespace vizozeda {
 extern std::int32_t SolveCount;
 
 // Reads the five input fields of the window, refills Series1 and writes the direction,
-// vertex, equation and root texts. Throws a Failure at the point where the pass fails,
-// leaving done what was done before it.
-void solvingPass(SolverWindow &window);
+// vertex, equation and root texts, reading and writing numbers with separator. Throws a
+// Failure at the point where the pass fails, leaving done what was done before it.
+void solvingPass(SolverWindow &window, std::string_view separator);
 
 } // namespace vizozeda

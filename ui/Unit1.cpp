@@ -127,6 +127,8 @@ TForm1::TForm1(QWidget *parent)
     vizozeda::installFormAccessibility();
     ui->setupUi(this);
     m_announcer = std::make_unique<vizozeda::Announcer>(*this);
+    readRegionalSettings();
+    vizozeda::watchRegionalSettings(this, [this] { readRegionalSettings(); });
     ui->BitBtn1->setIcon(vizozeda::pictureIcon(QStringLiteral("start")));
     // Fixed border with a system menu, minimise and close, no maximise; the close button has
     // to be asked for once the hints are given one by one.
@@ -167,7 +169,7 @@ TForm1::~TForm1() = default;
 void TForm1::BitBtn1Click()
 {
     try {
-        vizozeda::solvingPass(*m_controls);
+        vizozeda::solvingPass(*m_controls, m_separator);
     } catch (...) {
         passEnded(); // the error report speaks for itself
         throw;
@@ -304,9 +306,15 @@ void TForm1::makeResultsReadable()
     }
 }
 
+void TForm1::readRegionalSettings()
+{
+    m_separator = vizozeda::regionalDecimalSeparator();
+    ui->Chart1->setDecimalSeparator(m_separator);
+}
+
 void TForm1::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LocaleChange)
-        vizozeda::readDecimalSeparator();
+        readRegionalSettings();
     QWidget::changeEvent(event);
 }

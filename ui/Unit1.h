@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <string>
 
 namespace Ui {
 class TForm1;
@@ -30,6 +31,9 @@ public:
     void BitBtn4Click(); // Exit: closes the window, which ends the program
     void FormActivate(); // the window's one activation: SolveCount = 0
 
+    // The decimal separator the numbers are read and written with, from the regional settings.
+    const std::string &decimalSeparator() const { return m_separator; }
+
 protected:
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -38,6 +42,8 @@ private:
     class Controls;
 
     void activateOnce();
+    // Reads the separator from the regional settings and hands it to the chart.
+    void readRegionalSettings();
     void makeResultsReadable();
     // What a screen reader learns of the chart, after every pass however it ends and after
     // every change of view; and of the equation line, after every pass.
@@ -50,6 +56,7 @@ private:
     std::unique_ptr<Controls> m_controls;
     std::unique_ptr<vizozeda::Announcer> m_announcer;
     bool m_activated = false;
+    std::string m_separator;
 };
 
 // The main window, created first at start-up.

@@ -4,6 +4,8 @@
 #include "number_format.h"
 
 #include <QLocale>
+#include <QObject>
+#include <utility>
 
 #ifdef Q_OS_WIN
 #    include <QAbstractNativeEventFilter>
@@ -18,7 +20,7 @@ namespace vizozeda {
 namespace {
 
 // Qt keeps the locale it found at start-up, so the setting is asked of Windows each time.
-std::string regionalDecimalSeparator()
+std::string regionalSetting()
 {
     wchar_t setting[LOCALE_NAME_MAX_LENGTH] = {};
     const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, setting,
@@ -28,9 +30,21 @@ std::string regionalDecimalSeparator()
     return QString::fromWCharArray(setting, length - 1).toStdString();
 }
 
-class RegionalSettingsFilter : public QAbstractNativeEventFilter
+class RegionalSettingsFilter : public QObject, public QAbstractNativeEventFilter
 {
 public:
+    RegionalSettingsFilter(QObject *owner, std::function<void()> changed)
+        : QObject(owner)
+        , m_changed(std::move(changed))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~RegionalSettingsFilter() override
+    {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->removeNativeEventFilter(this);
+    }
+
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {
         if (eventType != "windows_generic_MSG")
@@ -38,32 +52,34 @@ public:
         const MSG *msg = static_cast<const MSG *>(message);
         if (msg->message == WM_SETTINGCHANGE && msg->lParam != 0
             && wcscmp(reinterpret_cast<const wchar_t *>(msg->lParam), L"intl") == 0)
-            readDecimalSeparator();
+            m_changed();
         return false;
     }
+
+private:
+    std::function<void()> m_changed;
 };
 
 } // namespace
 
-void readDecimalSeparator()
+std::string regionalDecimalSeparator()
 {
-    setDecimalSeparator(regionalDecimalSeparator());
+    return separatorFromSetting(regionalSetting());
 }
 
-void watchRegionalSettings()
+void watchRegionalSettings(QObject *owner, std::function<void()> changed)
 {
-    static RegionalSettingsFilter filter;
-    QCoreApplication::instance()->installNativeEventFilter(&filter);
+    new RegionalSettingsFilter(owner, std::move(changed)); // owned by owner
 }
 
 #else
 
-void readDecimalSeparator()
+std::string regionalDecimalSeparator()
 {
-    setDecimalSeparator(QLocale::system().decimalPoint().toStdString());
+    return separatorFromSetting(QLocale::system().decimalPoint().toStdString());
 }
 
-void watchRegionalSettings() { }
+void watchRegionalSettings(QObject *, std::function<void()>) { }
 
 #endif
 

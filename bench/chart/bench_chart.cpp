@@ -28,7 +28,7 @@ void fastRedraw(benchmark::State &state)
 {
     const SeriesChain series = parabola(std::uint64_t(state.range(0)));
     QImage image(kClient.size(), QImage::Format_RGB32);
-    const ChartRenderer renderer(series, std::nullopt);
+    const ChartRenderer renderer(series, std::nullopt, ".");
     for (auto _ : state) {
         QPainter painter(&image);
         renderer.render(painter, kClient);
@@ -43,8 +43,8 @@ void naiveRedraw(benchmark::State &state)
     const SeriesChain series = parabola(std::uint64_t(state.range(0)));
     const SeriesChain empty;
     QImage image(kClient.size(), QImage::Format_RGB32);
-    const ChartRenderer renderer(series, std::nullopt);
-    const ChartRenderer background(empty, renderer.ranges());
+    const ChartRenderer renderer(series, std::nullopt, ".");
+    const ChartRenderer background(empty, renderer.ranges(), ".");
     for (auto _ : state) {
         QPainter painter(&image);
         background.render(painter, kClient);

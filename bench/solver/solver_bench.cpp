@@ -48,7 +48,7 @@ void passOver(benchmark::State &state, const char *minX, const char *maxX, std::
 {
     CountingWindow window(minX, maxX);
     for (auto _ : state) {
-        vizozeda::solvingPass(window);
+        vizozeda::solvingPass(window, ".");
         benchmark::DoNotOptimize(window.m_points);
     }
     if (window.m_points != expected)
@@ -82,7 +82,7 @@ void BM_PassFullRangeOverflowInside(benchmark::State &state)
     window.setText(vizozeda::Field::Edit3, "0");
     for (auto _ : state) {
         try {
-            vizozeda::solvingPass(window);
+            vizozeda::solvingPass(window, ".");
         } catch (const vizozeda::Failure &) { }
         benchmark::DoNotOptimize(window.m_points);
     }

@@ -54,7 +54,7 @@ public:
         m_texts[Field::Edit3] = c;
         m_texts[Field::Edit8] = minX;
         m_texts[Field::Edit7] = maxX;
-        solvingPass(*this);
+        solvingPass(*this, ".");
     }
 
     std::string text(Field field) const override
@@ -93,7 +93,7 @@ QImage renderChart(const ChartWidget &chart)
 int countColour(const QImage &image, const QColor &colour)
 {
     int n = 0;
-    const int below = ChartLayout::compute(kClient, std::nullopt).title.bottom() + 1;
+    const int below = ChartLayout::compute(kClient, std::nullopt, ".").title.bottom() + 1;
     for (int y = below; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             n += image.pixelColor(x, y) == colour;
@@ -186,8 +186,6 @@ private slots:
                 QStringLiteral("MS Serif"),
                 { QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif") });
     }
-    void init() { setDecimalSeparator("."); }
-
     void texts()
     {
         // Letters one blank apart, the words three; "X" and "Y" are Latin.
@@ -208,7 +206,7 @@ private slots:
         ChartWidget chart;
         chart.resize(569, 250);
         ChartWindow window(chart);
-        solvingPass(window);
+        solvingPass(window, ".");
         const SeriesChain &s = chart.Series1();
         QCOMPARE(s.size(), std::uint64_t(7));
         QCOMPARE(s.x(0), -4.0);
@@ -223,7 +221,7 @@ private slots:
 
         // Seven squares: blue at each point, the highest one at the top of the plot.
         const QImage image = renderChart(chart);
-        const ChartLayout l = ChartLayout::compute(kClient, chart.axisRanges());
+        const ChartLayout l = ChartLayout::compute(kClient, chart.axisRanges(), ".");
         for (std::uint64_t i = 0; i < s.size(); ++i) {
             const QPoint p(l.mapper.pixelX(s.x(i)), l.mapper.pixelY(s.y(i)));
             QCOMPARE(image.pixelColor(p), chartstyle::kSeriesColor);
@@ -239,14 +237,14 @@ private slots:
         ChartWidget chart;
         chart.resize(569, 250);
         ChartWindow window(chart);
-        solvingPass(window);
+        solvingPass(window, ".");
         window.pass("-1", "-2", "3", "3", "2");
         QCOMPARE(chart.Series1().size(), std::uint64_t(0));
         QCOMPARE(chart.axisRanges(), std::nullopt);
         const QImage image = renderChart(chart);
         QCOMPARE(countColour(image, chartstyle::kSeriesColor), 0);
         // The walls and axes are still there.
-        const ChartLayout l = ChartLayout::compute(kClient, std::nullopt);
+        const ChartLayout l = ChartLayout::compute(kClient, std::nullopt, ".");
         QCOMPARE(image.pixelColor(l.plot.bottomLeft()), chartstyle::kAxisColor);
         QCOMPARE(image.pixelColor(l.plot.center()), chartstyle::kBackWall);
     }
@@ -425,7 +423,7 @@ private slots:
             series.add(std::make_shared<ParabolaSeries>(ParabolaPoints { a, b, c, xFirst, count }));
             std::optional<AxisRanges> fixed;
             if (random() % 3) {
-                const AxisRanges all = *ChartRenderer(series, std::nullopt).ranges();
+                const AxisRanges all = *ChartRenderer(series, std::nullopt, ".").ranges();
                 const auto zoom = [&](const AxisRange &r) {
                     const long double span = (r.hi - r.lo) * std::pow(10.0, uniform(-4, 0.5));
                     const long double lo = r.lo + (r.hi - r.lo) * uniform(-0.2, 1.0);
@@ -475,7 +473,7 @@ private slots:
         QFETCH(double, lo);
         QFETCH(double, hi);
         const AxisRange range { lo, hi };
-        const ChartLayout l = ChartLayout::compute(kClient, AxisRanges { range, range });
+        const ChartLayout l = ChartLayout::compute(kClient, AxisRanges { range, range }, ".");
         for (const ScaleDiv &div : { l.xDiv, l.yDiv }) {
             for (const long double t : div.ticks)
                 QVERIFY(t >= range.lo && t <= range.hi);
@@ -556,7 +554,7 @@ private slots:
                         return spacing;
                     std::size_t widest = 0;
                     for (const long double t : ticks)
-                        widest = std::max(widest, numberText(t).size());
+                        widest = std::max(widest, numberText(t, ".").size());
                     return 10.0 + 6.0 * double(widest);
                 });
         const QString seen = QStringLiteral("step %1, %2 ticks from %3 to %4")
@@ -611,7 +609,7 @@ private slots:
         ChartWidget chart;
         chart.resize(569, 250);
         ChartWindow window(chart);
-        solvingPass(window);
+        solvingPass(window, ".");
         std::mt19937 random(13);
         const auto pick = [&random](int from, int to) {
             return std::uniform_int_distribution<int>(from, to)(random);
@@ -658,10 +656,17 @@ private slots:
 
     void labelsUseTheDecimalSeparator()
     {
-        setDecimalSeparator(",");
-        const ChartLayout l = ChartLayout::compute(kClient, ranges(-4, 2, -5, 4));
+        const ChartLayout l = ChartLayout::compute(kClient, ranges(-4, 2, -5, 4), ",");
         QVERIFY2(l.xLabels.contains(QStringLiteral("-0,5")), qPrintable(l.xLabels.join(' ')));
-        setDecimalSeparator(".");
+
+        // The widget draws with the separator it is given, "." until then.
+        ChartWidget chart;
+        chart.resize(569, 250);
+        chart.setFixedRanges(ranges(-4, 2, -5, 4));
+        QVERIFY(chart.currentLayout().xLabels.contains(QStringLiteral("-0.5")));
+        chart.setDecimalSeparator(",");
+        QVERIFY2(chart.currentLayout().xLabels.contains(QStringLiteral("-0,5")),
+                 qPrintable(chart.currentLayout().xLabels.join(' ')));
     }
 
     void zoomAndUndo_data()
@@ -809,7 +814,7 @@ private slots:
         ChartWidget chart;
         chart.resize(569, 250);
         ChartWindow window(chart);
-        solvingPass(window);
+        solvingPass(window, ".");
         const QPoint from = plotPoint(chart, 0.2, 0.2);
         drag(chart, Qt::LeftButton, from, from + QPoint(100, 80));
         const std::optional<AxisRanges> zoomed = chart.axisRanges();
@@ -823,7 +828,7 @@ private:
     void compareDrawings(const SeriesChain &series, const std::optional<AxisRanges> &fixed,
                          bool mustDraw = true)
     {
-        const ChartLayout l = ChartRenderer(series, fixed).layout(kClient);
+        const ChartLayout l = ChartRenderer(series, fixed, ".").layout(kClient);
         QImage fast = blankImage();
         QImage naive = blankImage();
         {

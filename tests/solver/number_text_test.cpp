@@ -129,10 +129,8 @@ TEST(DecimalSeparator, OneCharacterOrPoint)
     for (auto [setting, expected] : cases)
         EXPECT_EQ(vizozeda::separatorFromSetting(setting), expected) << setting;
 
-    vizozeda::setDecimalSeparator(",");
-    EXPECT_EQ(numberText(2.5L), "2,5");
-    vizozeda::setDecimalSeparator("");
-    EXPECT_EQ(numberText(2.5L), "2.5");
+    EXPECT_EQ(numberText(2.5L, vizozeda::separatorFromSetting(",")), "2,5");
+    EXPECT_EQ(numberText(2.5L, vizozeda::separatorFromSetting("")), "2.5");
 }
 
 } // namespace

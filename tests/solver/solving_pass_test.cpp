@@ -23,12 +23,7 @@ const std::string kNoZeros = "Нулей нет!";
 class SolvingPass : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        SolveCount = 5;
-        vizozeda::setDecimalSeparator(".");
-    }
-    void TearDown() override { vizozeda::setDecimalSeparator("."); }
+    void SetUp() override { SolveCount = 5; }
 
     void setCoefficients(const char *a, const char *b, const char *c)
     {
@@ -42,10 +37,11 @@ protected:
         window.set(Field::Edit7, maxX);
     }
     // Runs the pass expecting a failure of type E with this message.
-    template <typename E> void expectFailure(const std::string &message)
+    template <typename E>
+    void expectFailure(const std::string &message, std::string_view separator = ".")
     {
         try {
-            solvingPass(window);
+            solvingPass(window, separator);
             ADD_FAILURE() << "no failure";
         } catch (const E &e) {
             EXPECT_EQ(e.what(), message);
@@ -63,7 +59,7 @@ protected:
 
 TEST_F(SolvingPass, WorkedExample)
 {
-    solvingPass(window);
+    solvingPass(window, ".");
     using P = std::pair<double, double>;
     const std::vector<P> expected
             = { P(-4, -5), P(-3, 0), P(-2, 3), P(-1, 4), P(0, 3), P(1, 0), P(2, -5) };
@@ -120,7 +116,7 @@ TEST_F(SolvingPass, CoefficientTable)
         SCOPED_TRACE(std::string(c.a) + ", " + c.b + ", " + c.c);
         window = FakeWindow();
         setCoefficients(c.a, c.b, c.c);
-        solvingPass(window);
+        solvingPass(window, ".");
         EXPECT_EQ(window.text(Field::Edit6), c.vertex);
         EXPECT_EQ(labels(), c.labels);
         EXPECT_EQ(window.text(Field::Edit4), c.root1);
@@ -133,16 +129,15 @@ TEST_F(SolvingPass, CoefficientTable)
 
 TEST_F(SolvingPass, CommaSeparator)
 {
-    vizozeda::setDecimalSeparator(",");
     setCoefficients("1", "-3", "2,5");
-    solvingPass(window);
+    solvingPass(window, ",");
     EXPECT_EQ(window.text(Field::Edit6), "1,5 ; 0,25");
     EXPECT_EQ(labels(), "1| -3| + 2,5");
     EXPECT_EQ(window.text(Field::Edit4), "Нулей нет!");
 
     setCoefficients("1", "-3", "2.5");
     window.m_repaints = 0;
-    expectFailure<vizozeda::ConvertError>("'2.5' is not a valid floating point value");
+    expectFailure<vizozeda::ConvertError>("'2.5' is not a valid floating point value", ",");
 }
 
 TEST_F(SolvingPass, EmptyAndSinglePointRanges)
@@ -150,7 +145,7 @@ TEST_F(SolvingPass, EmptyAndSinglePointRanges)
     // Maximum below minimum: no coefficient is read, the results keep their texts.
     setRange("3", "2");
     setCoefficients("abc", "-2", "3");
-    solvingPass(window);
+    solvingPass(window, ".");
     EXPECT_EQ(window.pointCount(), 0u);
     EXPECT_FALSE(window.m_visible1);
     EXPECT_FALSE(window.m_visible2);
@@ -162,7 +157,7 @@ TEST_F(SolvingPass, EmptyAndSinglePointRanges)
 
     window = FakeWindow();
     setRange("$10", "16");
-    solvingPass(window);
+    solvingPass(window, ".");
     using P = std::pair<double, double>;
     EXPECT_EQ(window.points(), std::vector<P>({ P(16, -256 - 32 + 3) }));
 }
@@ -291,7 +286,7 @@ TEST_F(SolvingPass, FullIntegerRange)
          { std::pair("-2147483648", "2147483647"), std::pair("$80000000", "$7FFFFFFF") }) {
         window = FakeWindow();
         setRange(minX, maxX);
-        solvingPass(window);
+        solvingPass(window, ".");
         ASSERT_EQ(window.m_runs.size(), 1u);
         const vizozeda::ParabolaPoints &run = window.m_runs[0];
         EXPECT_EQ(run.xFirst, INT32_MIN);
@@ -328,7 +323,7 @@ TEST_F(SolvingPass, CounterWrapsInsteadOfOverflowing)
 {
     SolveCount = INT32_MAX;
     setRange("1", "0");
-    solvingPass(window);
+    solvingPass(window, ".");
     EXPECT_EQ(SolveCount, INT32_MIN);
 }
 

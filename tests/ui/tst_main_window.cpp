@@ -1131,16 +1131,19 @@ void MainWindowTest::separatorFromLocaleAtStartUp()
 {
     // initTestCase ran the start-up; the Russian run (LC_ALL=ru_RU.UTF-8) must see a comma.
     if (QLocale::system().language() == QLocale::Russian)
-        QCOMPARE(vizozeda::decimalSeparator(), std::string(","));
+        QCOMPARE(Form1->decimalSeparator(), std::string(","));
     else if (QLocale::system().decimalPoint() == ".")
-        QCOMPARE(vizozeda::decimalSeparator(), std::string("."));
-    QCOMPARE(vizozeda::decimalSeparator(),
+        QCOMPARE(Form1->decimalSeparator(), std::string("."));
+    QCOMPARE(Form1->decimalSeparator(),
              vizozeda::separatorFromSetting(QLocale::system().decimalPoint().toStdString()));
+    // The window hands it to the chart's labels.
+    QCOMPARE(control<ChartWidget>("Chart1")->decimalSeparator(), Form1->decimalSeparator());
 }
 
 void MainWindowTest::localeChangeRereadsSeparator()
 {
-    vizozeda::setDecimalSeparator("#");
+    ChartWidget *chart = control<ChartWidget>("Chart1");
+    chart->setDecimalSeparator("#");
 #ifdef Q_OS_WIN
     // Windows announces it with WM_SETTINGCHANGE "intl" to every window, through the native
     // event filters.
@@ -1154,9 +1157,9 @@ void MainWindowTest::localeChangeRereadsSeparator()
     QEvent change(QEvent::LocaleChange);
     QApplication::sendEvent(qApp, &change);
 #endif
-    QCOMPARE(vizozeda::decimalSeparator(),
+    QCOMPARE(Form1->decimalSeparator(),
              vizozeda::separatorFromSetting(QLocale::system().decimalPoint().toStdString()));
-    QVERIFY(vizozeda::decimalSeparator() != "#");
+    QCOMPARE(chart->decimalSeparator(), Form1->decimalSeparator());
 }
 
 void MainWindowTest::fullStop_data()
