@@ -161,6 +161,6 @@ fi
 run cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix_path" -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DVIZOZEDA_BUILD_TESTS="$with_tests" -DVIZOZEDA_BUILD_BENCH=OFF
+    -DBUILD_TESTING="$with_tests" -DVIZOZEDA_BUILD_BENCH=OFF
 run cmake --build "$build" -j "$jobs"
 run cmake --build "$build" --target windows_zip

@@ -20,7 +20,8 @@ run() {
 
 # The Linux build the Windows program's picture is compared with.
 if [ ! -f "$linux_build/build.ninja" ]; then
-    run cmake -S "$root" -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+    run cmake -S "$root" -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
+        -DVIZOZEDA_BUILD_BENCH=ON
 fi
 run cmake --build "$linux_build" -j "$jobs" --target vizozeda wmf_dump compare_chart_pictures wmfplay
 

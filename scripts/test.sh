@@ -23,11 +23,12 @@ run_suite() {
 # Widget tests draw offscreen; the tests that need a real display start their own Xvfb.
 export QT_QPA_PLATFORM=offscreen
 
-run_suite release -DCMAKE_BUILD_TYPE=Release
+run_suite release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DVIZOZEDA_BUILD_BENCH=ON
 if [ "${VIZOZEDA_NO_SANITIZERS:-0}" != 1 ]; then
     # Leak checking is off: Qt's and fontconfig's caches live until exit by design.
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        run_suite sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIZOZEDA_SANITIZE=ON
+        run_suite sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIZOZEDA_SANITIZE=ON \
+            -DBUILD_TESTING=ON -DVIZOZEDA_BUILD_BENCH=ON
 fi
 if [ "${VIZOZEDA_NO_WINDOWS:-0}" != 1 ]; then
     # As when run by itself: its scripts choose each program's Qt platform.
