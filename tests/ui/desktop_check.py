@@ -117,7 +117,7 @@ def main():
                                            "object:announcement")
 
     frame = wait_for("the main window as a frame",
-                     lambda: app_window(TITLE, pyatspi.ROLE_FRAME), timeout=20)
+                     lambda: app_window(TITLE, pyatspi.ROLE_FRAME), timeout=60)
 
     # The tree: controls only, the chart named and described, the equation line one text.
     kids = children(frame)

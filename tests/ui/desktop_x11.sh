@@ -67,9 +67,10 @@ orca)
     log=$work/orca.log
     script -qfc "echo \$\$ >'$work/orca.pid'; exec orca -d braille --debug-file /dev/tty" \
         "$log" </dev/null >/dev/null 2>&1 &
-    # Ready once it listens for windows going away, the last of its listeners.
+    # Ready once it listens for windows going away, the last of its listeners. A loaded
+    # machine (a first run, a sanitizer build, tests side by side) can take well over 20 s.
     ready='registering listener for: window:destroy'
-    for _ in $(seq 200); do
+    for _ in $(seq 900); do
         [ -s "$work/orca.pid" ] && grep -q "$ready" "$log" 2>/dev/null && break
         sleep 0.1
     done
@@ -85,7 +86,7 @@ orca)
     told() { spoken | grep -cxF -- "$outcome" || true; }
     focus_told() { spoken | grep -c '^Пуск ' || true; }
     wait_until() { # what, a count command, the count
-        for _ in $(seq 150); do
+        for _ in $(seq 450); do
             [ "$($2)" -ge "$3" ] && return 0
             sleep 0.1
         done
