@@ -4,6 +4,7 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "about_visit.h"
 #include "font_substitutes.h"
 #include "shell.h"
 #include "solving_pass.h"
@@ -448,38 +449,20 @@ void TestAboutBox::solveCountSurvivesTheBox()
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     QTRY_COMPARE(vizozeda::SolveCount, 0);
 
-    auto *start = Form1->findChild<QPushButton *>(QStringLiteral("BitBtn1"));
-    auto *about = Form1->findChild<QPushButton *>(QStringLiteral("BitBtn2"));
-    QVERIFY(start && about);
-    auto clickInForm = [&](QPushButton *button) {
-        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
-                          button->mapTo(Form1, button->rect().center()));
-    };
-    for (int i = 0; i < 3; ++i)
-        clickInForm(start);
+    testsupport::pressStart(3);
     QCOMPARE(vizozeda::SolveCount, 3);
 
     // About through its button; while the box is up, Start does not reach the window.
     QWidget *modalWhileUp = nullptr;
     int countWhileUp = -1;
-    bool stuck = false;
-    QTimer::singleShot(0, AboutBox, [&] {
-        QVERIFY(QTest::qWaitForWindowExposed(AboutBox));
+    const int activationsBefore = activations.count;
+    QVERIFY(testsupport::visitAbout([&] {
         modalWhileUp = QApplication::activeModalWidget();
-        clickInForm(start);
+        testsupport::pressStart();
         QCoreApplication::processEvents();
         countWhileUp = vizozeda::SolveCount;
         QTest::keyClick(AboutBox->windowHandle(), Qt::Key_Return);
-    });
-    QTimer::singleShot(10000, AboutBox, [&] {
-        if (AboutBox->isVisible()) {
-            stuck = true;
-            AboutBox->done(QDialog::Rejected);
-        }
-    });
-    const int activationsBefore = activations.count;
-    clickInForm(about); // returns when the box has closed
-    QVERIFY(!stuck);
+    }));
     QCOMPARE(modalWhileUp, AboutBox);
     QCOMPARE(countWhileUp, 3);
     QCOMPARE(AboutBox->modalResult(), int(TAboutBox::mrOk));
@@ -492,7 +475,7 @@ void TestAboutBox::solveCountSurvivesTheBox()
     QTRY_VERIFY(activations.count > activationsBefore);
     QCOMPARE(vizozeda::SolveCount, 3);
 
-    clickInForm(start);
+    testsupport::pressStart();
     QCOMPARE(vizozeda::SolveCount, 4);
 
     Form1->removeEventFilter(&activations);

@@ -3,16 +3,14 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "about_visit.h"
 #include "chart_widget.h"
-#include "command_guard.h"
 #include "disabled_text.h"
-#include "error_report.h"
-#include "float_environment.h"
+#include "modal_closer.h"
 #include "number_format.h"
 #include "shell.h"
 #include "solving_pass.h"
 
-#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
@@ -31,76 +29,15 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include <cfenv>
-#include <functional>
-#include <stdexcept>
-
 #ifdef Q_OS_WIN
 #    include <QAbstractEventDispatcher>
 #    include <qt_windows.h>
 #endif
 
+using testsupport::ModalCloser;
+using testsupport::SeenBox;
+
 namespace {
-
-#if defined(__i386__) || defined(__x86_64__)
-// The x87 control word, read and written directly (glibc's <fpu_control.h> is Linux only).
-unsigned short x87ControlWord()
-{
-    unsigned short control;
-    __asm__ __volatile__("fnstcw %0" : "=m"(control));
-    return control;
-}
-
-void setX87ControlWord(unsigned short control)
-{
-    __asm__ __volatile__("fldcw %0" : : "m"(control));
-}
-#endif
-
-struct SeenBox
-{
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    Qt::TextFormat format = Qt::AutoText;
-};
-
-// Closes every modal window that comes up while it lives, recording the message boxes, and
-// counts the About boxes it closed.
-class ModalCloser : public QObject
-{
-public:
-    ModalCloser()
-    {
-        connect(&m_timer, &QTimer::timeout, this, &ModalCloser::closeModal);
-        m_timer.start(5);
-    }
-
-    QList<SeenBox> boxes;
-    int aboutBoxes = 0;
-    QWidget *activeBehindBox = nullptr;
-    std::function<void()> onBox; // run while a message box is up
-
-private:
-    void closeModal()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            boxes.append({ box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-                           box->textFormat() });
-            activeBehindBox = box->parentWidget();
-            if (onBox)
-                onBox();
-            box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->reject();
-        } else if (auto *about = qobject_cast<TAboutBox *>(modal)) {
-            ++aboutBoxes;
-            about->accept();
-        }
-    }
-
-    QTimer m_timer;
-};
 
 template<typename T>
 T *control(const char *name)
@@ -173,10 +110,6 @@ private slots:
     void exitEndsTheLoop();
     void separatorFromLocaleAtStartUp();
     void localeChangeRereadsSeparator();
-
-    void fullStop_data();
-    void fullStop();
-    void floatEnvironmentReset();
 
 private:
     QString m_startDir;
@@ -1074,12 +1007,11 @@ void MainWindowTest::saveFailure()
 void MainWindowTest::solveCountSequence()
 {
     ModalCloser closer;
-    for (int i = 0; i < 3; ++i)
-        clickButton("BitBtn1");
-    clickButton("BitBtn2");
+    testsupport::pressStart(3);
+    QVERIFY(testsupport::visitAbout());
     QCOMPARE(closer.aboutBoxes, 1);
     QTRY_COMPARE(QApplication::activeWindow(), Form1);
-    clickButton("BitBtn1");
+    testsupport::pressStart();
     QCOMPARE(vizozeda::SolveCount, 4);
     QCOMPARE(closer.boxes.size(), 0);
 }
@@ -1160,75 +1092,6 @@ void MainWindowTest::localeChangeRereadsSeparator()
     QCOMPARE(Form1->decimalSeparator(),
              vizozeda::separatorFromSetting(QLocale::system().decimalPoint().toStdString()));
     QCOMPARE(chart->decimalSeparator(), Form1->decimalSeparator());
-}
-
-void MainWindowTest::fullStop_data()
-{
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("stopAdded");
-
-    QTest::newRow("Latin letter") << "'abc' is not a valid floating point value" << true;
-    QTest::newRow("Cyrillic letter") << "Нулей нет" << true;
-    QTest::newRow("digit") << "Grafic7" << true;
-    QTest::newRow("colon") << "value:" << true;
-    QTest::newRow("semicolon") << "1; 0;" << true;
-    QTest::newRow("question mark") << "what?" << true;
-    QTest::newRow("slash, right after '.'") << "a/" << true;
-    QTest::newRow("outside the basic plane") << "x\U0001F600" << true;
-    QTest::newRow("full stop") << "Done." << false;
-    QTest::newRow("blank") << "trailing " << false;
-    QTest::newRow("exclamation mark") << "Нулей нет!" << false;
-    QTest::newRow("quote") << "'x'" << false;
-    QTest::newRow("comma") << "a," << false;
-    QTest::newRow("hyphen") << "a-" << false;
-    QTest::newRow("tab") << "a\t" << false;
-    QTest::newRow("control character") << QString("a") + QChar(1) << false;
-    QTest::newRow("empty") << "" << false;
-}
-
-void MainWindowTest::fullStop()
-{
-    QFETCH(QString, message);
-    QFETCH(bool, stopAdded);
-    QCOMPARE(vizozeda::withFullStop(message), stopAdded ? message + "." : message);
-}
-
-void MainWindowTest::floatEnvironmentReset()
-{
-#if defined(__i386__) || defined(__x86_64__)
-    // Precision control 10: a 53-bit significand.
-    setX87ControlWord((x87ControlWord() & ~0x300) | 0x200);
-#endif
-    std::fesetround(FE_UPWARD);
-    std::feraiseexcept(FE_OVERFLOW | FE_DIVBYZERO);
-
-    // A failing command: its report comes up on a clean environment.
-    struct Thrower : QObject
-    {
-        void fail() { throw std::runtime_error("boom"); }
-    } thrower;
-    QPushButton button;
-    vizozeda::connectCommand(&button, &QPushButton::clicked, &thrower, &Thrower::fail);
-    int faultsAtReport = -1;
-    int roundingAtReport = -1;
-    ModalCloser closer;
-    closer.onBox = [&] {
-        faultsAtReport = std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
-        roundingAtReport = std::fegetround();
-    };
-    button.click();
-
-    QCOMPARE(closer.boxes.size(), 1);
-    QCOMPARE(closer.boxes.front().text, QString("boom."));
-    QCOMPARE(faultsAtReport, 0);
-    QCOMPARE(roundingAtReport, FE_TONEAREST);
-#if defined(__i386__) || defined(__x86_64__)
-    QCOMPARE(x87ControlWord() & 0x300, 0x300); // a 64-bit significand
-#endif
-    // Extended precision for real: 1 + 2^-60 is distinct from 1 only with a 64-bit significand.
-    volatile long double one = 1;
-    volatile long double tiny = 0x1p-60L;
-    QVERIFY(one + tiny != one);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -2,48 +2,23 @@
 // The Save chart button in the running main window: which file each press writes.
 
 #include "Unit1.h"
+#include "about_visit.h"
 #include "failure.h"
+#include "modal_closer.h"
 #include "shell.h"
 #include "solving_pass.h"
 #include "wmf_reader.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
+using testsupport::ModalCloser;
+
 namespace {
-
-// Closes every modal window while it lives; counts the dialogs and keeps the message texts.
-class ModalCloser : public QObject
-{
-public:
-    ModalCloser()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                messages.append(box->text());
-                box->reject();
-            } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
-                ++dialogs;
-                dialog->accept();
-            }
-        });
-        m_timer.start(5);
-    }
-
-    QStringList messages;
-    int dialogs = 0;
-
-private:
-    QTimer m_timer;
-};
 
 void click(const char *name)
 {
@@ -110,7 +85,7 @@ void TestSaveChart::firstSaveIsGrafic0()
 {
     ModalCloser closer;
     click("BitBtn3");
-    QCOMPARE(closer.messages, QStringList());
+    QCOMPARE(closer.texts(), QStringList());
     QCOMPARE(files(), QStringList { "Grafic0.wmf" });
     const wmftest::File f = wmftest::read(readAll("Grafic0.wmf"));
     QVERIFY2(f.errors.empty(), f.errors.empty() ? "" : f.errors.front().c_str());
@@ -130,7 +105,7 @@ void TestSaveChart::saveAgainReplaces()
         spoil.write("not a picture");
     }
     click("BitBtn3");
-    QCOMPARE(closer.messages, QStringList());
+    QCOMPARE(closer.texts(), QStringList());
     QCOMPARE(readAll("Grafic1.wmf"), first);
     QCOMPARE(files(), QStringList { "Grafic1.wmf" });
 }
@@ -139,15 +114,14 @@ void TestSaveChart::saveAgainReplaces()
 void TestSaveChart::numberedByStartPresses()
 {
     ModalCloser closer;
-    click("BitBtn1");
-    click("BitBtn1");
+    testsupport::pressStart(2);
     click("BitBtn3");
-    click("BitBtn2");
-    QCOMPARE(closer.dialogs, 1);
+    QVERIFY(testsupport::visitAbout());
+    QCOMPARE(closer.aboutBoxes, 1);
     QTRY_COMPARE(QApplication::activeWindow(), Form1);
-    click("BitBtn1");
+    testsupport::pressStart();
     click("BitBtn3");
-    QCOMPARE(closer.messages, QStringList());
+    QCOMPARE(closer.texts(), QStringList());
     QCOMPARE(files(), (QStringList { "Grafic2.wmf", "Grafic3.wmf" }));
     QCOMPARE(vizozeda::SolveCount, 3);
 }
@@ -160,7 +134,7 @@ void TestSaveChart::emptyPlotSavesToo()
     maxX->setText(QStringLiteral("-10")); // below the minimum: no points
     click("BitBtn1");
     click("BitBtn3");
-    QCOMPARE(closer.messages, QStringList());
+    QCOMPARE(closer.texts(), QStringList());
     const wmftest::File f = wmftest::read(readAll("Grafic1.wmf"));
     QVERIFY2(f.errors.empty(), f.errors.empty() ? "" : f.errors.front().c_str());
 }

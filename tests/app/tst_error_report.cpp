@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The error report: the text it shows, and the floating-point environment it comes up on.
+
+#include "command_guard.h"
+#include "error_report.h"
+#include "modal_closer.h"
+#include "shell.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include <cfenv>
+#include <stdexcept>
+
+using testsupport::ModalCloser;
+
+namespace {
+
+#if defined(__i386__) || defined(__x86_64__)
+// The x87 control word, read and written directly (glibc's <fpu_control.h> is Linux only).
+unsigned short x87ControlWord()
+{
+    unsigned short control;
+    __asm__ __volatile__("fnstcw %0" : "=m"(control));
+    return control;
+}
+
+void setX87ControlWord(unsigned short control)
+{
+    __asm__ __volatile__("fldcw %0" : : "m"(control));
+}
+#endif
+
+} // namespace
+
+class ErrorReportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void fullStop_data();
+    void fullStop();
+    void floatEnvironmentReset();
+};
+
+void ErrorReportTest::initTestCase()
+{
+    // As at start-up: it installs the report that failed commands go to.
+    vizozeda::setUpApplication();
+}
+
+void ErrorReportTest::fullStop_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("stopAdded");
+
+    QTest::newRow("Latin letter") << "'abc' is not a valid floating point value" << true;
+    QTest::newRow("Cyrillic letter") << "Нулей нет" << true;
+    QTest::newRow("digit") << "Grafic7" << true;
+    QTest::newRow("colon") << "value:" << true;
+    QTest::newRow("semicolon") << "1; 0;" << true;
+    QTest::newRow("question mark") << "what?" << true;
+    QTest::newRow("slash, right after '.'") << "a/" << true;
+    QTest::newRow("outside the basic plane") << "x\U0001F600" << true;
+    QTest::newRow("full stop") << "Done." << false;
+    QTest::newRow("blank") << "trailing " << false;
+    QTest::newRow("exclamation mark") << "Нулей нет!" << false;
+    QTest::newRow("quote") << "'x'" << false;
+    QTest::newRow("comma") << "a," << false;
+    QTest::newRow("hyphen") << "a-" << false;
+    QTest::newRow("tab") << "a\t" << false;
+    QTest::newRow("control character") << QString("a") + QChar(1) << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void ErrorReportTest::fullStop()
+{
+    QFETCH(QString, message);
+    QFETCH(bool, stopAdded);
+    QCOMPARE(vizozeda::withFullStop(message), stopAdded ? message + "." : message);
+}
+
+void ErrorReportTest::floatEnvironmentReset()
+{
+#if defined(__i386__) || defined(__x86_64__)
+    // Precision control 10: a 53-bit significand.
+    setX87ControlWord((x87ControlWord() & ~0x300) | 0x200);
+#endif
+    std::fesetround(FE_UPWARD);
+    std::feraiseexcept(FE_OVERFLOW | FE_DIVBYZERO);
+
+    // A failing command: its report comes up on a clean environment.
+    struct Thrower : QObject
+    {
+        void fail() { throw std::runtime_error("boom"); }
+    } thrower;
+    QPushButton button;
+    vizozeda::connectCommand(&button, &QPushButton::clicked, &thrower, &Thrower::fail);
+    int faultsAtReport = -1;
+    int roundingAtReport = -1;
+    ModalCloser closer;
+    closer.onBox = [&] {
+        faultsAtReport = std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
+        roundingAtReport = std::fegetround();
+    };
+    button.click();
+
+    QCOMPARE(closer.boxes.size(), 1);
+    QCOMPARE(closer.boxes.front().text, QString("boom."));
+    QCOMPARE(faultsAtReport, 0);
+    QCOMPARE(roundingAtReport, FE_TONEAREST);
+#if defined(__i386__) || defined(__x86_64__)
+    QCOMPARE(x87ControlWord() & 0x300, 0x300); // a 64-bit significand
+#endif
+    // Extended precision for real: 1 + 2^-60 is distinct from 1 only with a 64-bit significand.
+    volatile long double one = 1;
+    volatile long double tiny = 0x1p-60L;
+    QVERIFY(one + tiny != one);
+}
+
+QTEST_MAIN(ErrorReportTest)
+#include "tst_error_report.moc"
