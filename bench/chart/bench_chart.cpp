@@ -2,6 +2,7 @@
 // A full redraw of the chart's client area (565 x 246) into an image, by number of points,
 // beside the naive drawing of every square and segment.
 #include "chart_renderer.h"
+#include "chart_size.h"
 #include "naive_series_drawing.h"
 
 #include <QGuiApplication>
@@ -10,10 +11,9 @@
 #include <benchmark/benchmark.h>
 
 using namespace vizozeda;
+using testsupport::kChartClient;
 
 namespace {
-
-const QRect kClient(0, 0, 565, 246);
 
 // x from -count/2 on; the full 32-bit range for 2^32 points.
 SeriesChain parabola(std::uint64_t count)
@@ -27,11 +27,11 @@ SeriesChain parabola(std::uint64_t count)
 void fastRedraw(benchmark::State &state)
 {
     const SeriesChain series = parabola(std::uint64_t(state.range(0)));
-    QImage image(kClient.size(), QImage::Format_RGB32);
+    QImage image(kChartClient.size(), QImage::Format_RGB32);
     const ChartRenderer renderer(series, std::nullopt, ".");
     for (auto _ : state) {
         QPainter painter(&image);
-        renderer.render(painter, kClient);
+        renderer.render(painter, kChartClient);
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -42,14 +42,14 @@ void naiveRedraw(benchmark::State &state)
 {
     const SeriesChain series = parabola(std::uint64_t(state.range(0)));
     const SeriesChain empty;
-    QImage image(kClient.size(), QImage::Format_RGB32);
+    QImage image(kChartClient.size(), QImage::Format_RGB32);
     const ChartRenderer renderer(series, std::nullopt, ".");
     const ChartRenderer background(empty, renderer.ranges(), ".");
     for (auto _ : state) {
         QPainter painter(&image);
-        background.render(painter, kClient);
-        const ChartLayout l = renderer.layout(kClient);
-        painter.setClipRect(kClient);
+        background.render(painter, kChartClient);
+        const ChartLayout l = renderer.layout(kChartClient);
+        painter.setClipRect(kChartClient);
         drawNaively(painter, series, l.mapper);
         painter.end();
         benchmark::DoNotOptimize(image.constBits());

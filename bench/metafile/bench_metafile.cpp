@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Save chart by number of points: the chart drawn into the metafile device (render), and the
 // whole command with the file written (save). The counter "bytes" is the file's size.
+#include "chart_size.h"
 #include "chart_widget.h"
 #include "picture_export.h"
 
@@ -20,7 +21,7 @@ const ScreenMetrics kScreen { 1920, 1080, 508, 286 };
 // for 2^32 points.
 void fill(ChartWidget &chart, std::uint64_t count)
 {
-    chart.resize(569, 250);
+    chart.resize(testsupport::kChartWidgetSize);
     const auto first = static_cast<std::int32_t>(-static_cast<std::int64_t>(count / 2));
     chart.addPoints(ParabolaPoints { -1, -2, 3, first, count });
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the chart of one pass into a PNG, for looking at it: chart_preview out.png [a b c min max]
+#include "chart_size.h"
 #include "chart_widget.h"
 
 #include <QApplication>
@@ -21,7 +22,7 @@ int main(int argc, char **argv)
     const auto minX = static_cast<std::int32_t>(arg(5, -4));
     const auto maxX = static_cast<std::int32_t>(arg(6, 2));
     ChartWidget chart;
-    chart.resize(569, 250);
+    chart.resize(testsupport::kChartWidgetSize);
     if (maxX >= minX)
         chart.addPoints({ a, b, c, minX, std::uint64_t(std::int64_t(maxX) - minX + 1) });
     QImage image(chart.size(), QImage::Format_RGB32);

@@ -3,6 +3,7 @@
 // pixel for pixel against a drawing of every square and segment.
 #include "chart_layout.h"
 #include "chart_renderer.h"
+#include "chart_size.h"
 #include "chart_widget.h"
 #include "chart_zoomer.h"
 #include "naive_series_drawing.h"
@@ -26,11 +27,10 @@
 #include <random>
 
 using namespace vizozeda;
+using namespace testsupport;
 Q_DECLARE_METATYPE(std::optional<vizozeda::AxisRanges>)
 
 namespace {
-
-const QRect kClient(0, 0, 565, 246);
 
 // The main window's side of a solving pass, over a chart.
 class ChartWindow : public SolverWindow
@@ -76,7 +76,7 @@ private:
 
 QImage blankImage()
 {
-    QImage image(kClient.size(), QImage::Format_RGB32);
+    QImage image(kChartClient.size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     return image;
 }
@@ -85,7 +85,7 @@ QImage renderChart(const ChartWidget &chart)
 {
     QImage image = blankImage();
     QPainter painter(&image);
-    chart.renderClientArea(painter, kClient);
+    chart.renderClientArea(painter, kChartClient);
     return image;
 }
 
@@ -93,7 +93,7 @@ QImage renderChart(const ChartWidget &chart)
 int countColour(const QImage &image, const QColor &colour)
 {
     int n = 0;
-    const int below = ChartLayout::compute(kClient, std::nullopt, ".").title.bottom() + 1;
+    const int below = ChartLayout::compute(kChartClient, std::nullopt, ".").title.bottom() + 1;
     for (int y = below; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             n += image.pixelColor(x, y) == colour;
@@ -197,14 +197,14 @@ private slots:
         QCOMPARE(chartstyle::xAxisTitle(), QString::fromUtf16(u"\u041e\u0441\u044c X"));
         QCOMPARE(chartstyle::yAxisTitle(), QString::fromUtf16(u"\u041e\u0441\u044c Y "));
         ChartWidget chart;
-        chart.resize(569, 250);
-        QCOMPARE(chart.clientSize(), QSize(565, 246));
+        chart.resize(kChartWidgetSize);
+        QCOMPARE(chart.clientSize(), kChartClientSize);
     }
 
     void defaultPass()
     {
         ChartWidget chart;
-        chart.resize(569, 250);
+        chart.resize(kChartWidgetSize);
         ChartWindow window(chart);
         solvingPass(window, ".");
         const SeriesChain &s = chart.Series1();
@@ -221,7 +221,7 @@ private slots:
 
         // Seven squares: blue at each point, the highest one at the top of the plot.
         const QImage image = renderChart(chart);
-        const ChartLayout l = ChartLayout::compute(kClient, chart.axisRanges(), ".");
+        const ChartLayout l = ChartLayout::compute(kChartClient, chart.axisRanges(), ".");
         for (std::uint64_t i = 0; i < s.size(); ++i) {
             const QPoint p(l.mapper.pixelX(s.x(i)), l.mapper.pixelY(s.y(i)));
             QCOMPARE(image.pixelColor(p), chartstyle::kSeriesColor);
@@ -235,7 +235,7 @@ private slots:
     void reversedRangeLeavesEmptyPlot()
     {
         ChartWidget chart;
-        chart.resize(569, 250);
+        chart.resize(kChartWidgetSize);
         ChartWindow window(chart);
         solvingPass(window, ".");
         window.pass("-1", "-2", "3", "3", "2");
@@ -244,7 +244,7 @@ private slots:
         const QImage image = renderChart(chart);
         QCOMPARE(countColour(image, chartstyle::kSeriesColor), 0);
         // The walls and axes are still there.
-        const ChartLayout l = ChartLayout::compute(kClient, std::nullopt, ".");
+        const ChartLayout l = ChartLayout::compute(kChartClient, std::nullopt, ".");
         QCOMPARE(image.pixelColor(l.plot.bottomLeft()), chartstyle::kAxisColor);
         QCOMPARE(image.pixelColor(l.plot.center()), chartstyle::kBackWall);
     }
@@ -252,7 +252,7 @@ private slots:
     void singlePointSitsInTheMiddle()
     {
         ChartWidget chart;
-        chart.resize(569, 250);
+        chart.resize(kChartWidgetSize);
         chart.addPoints({ 1, 0, 0, 5, 1 });
         QCOMPARE(chart.axisRanges(), std::optional(ranges(4, 6, 24, 26)));
         const ChartLayout l = chart.currentLayout();
@@ -473,7 +473,7 @@ private slots:
         QFETCH(double, lo);
         QFETCH(double, hi);
         const AxisRange range { lo, hi };
-        const ChartLayout l = ChartLayout::compute(kClient, AxisRanges { range, range }, ".");
+        const ChartLayout l = ChartLayout::compute(kChartClient, AxisRanges { range, range }, ".");
         for (const ScaleDiv &div : { l.xDiv, l.yDiv }) {
             for (const long double t : div.ticks)
                 QVERIFY(t >= range.lo && t <= range.hi);
@@ -607,7 +607,7 @@ private slots:
         // The default pass's automatic view, then zooms (nested up to four deep) and scrolls
         // drawn at random: each axis keeps at least three labels, none overlapping another.
         ChartWidget chart;
-        chart.resize(569, 250);
+        chart.resize(kChartWidgetSize);
         ChartWindow window(chart);
         solvingPass(window, ".");
         std::mt19937 random(13);
@@ -656,12 +656,12 @@ private slots:
 
     void labelsUseTheDecimalSeparator()
     {
-        const ChartLayout l = ChartLayout::compute(kClient, ranges(-4, 2, -5, 4), ",");
+        const ChartLayout l = ChartLayout::compute(kChartClient, ranges(-4, 2, -5, 4), ",");
         QVERIFY2(l.xLabels.contains(QStringLiteral("-0,5")), qPrintable(l.xLabels.join(' ')));
 
         // The widget draws with the separator it is given, "." until then.
         ChartWidget chart;
-        chart.resize(569, 250);
+        chart.resize(kChartWidgetSize);
         chart.setFixedRanges(ranges(-4, 2, -5, 4));
         QVERIFY(chart.currentLayout().xLabels.contains(QStringLiteral("-0.5")));
         chart.setDecimalSeparator(",");
@@ -688,7 +688,7 @@ private slots:
         QFETCH(QPoint, move);
         QFETCH(QString, outcome);
         ChartWidget chart;
-        chart.resize(569, 250);
+        chart.resize(kChartWidgetSize);
         chart.addPoints({ -1, -2, 3, -4, 7 });
         const AxisRanges automatic = *chart.axisRanges();
         const AxisRanges earlier = ranges(-3, 1, -2, 3);
@@ -717,7 +717,7 @@ private slots:
     void zoomAnimatesInEightRedraws()
     {
         ChartWidget chart;
-        chart.resize(569, 250);
+        chart.resize(kChartWidgetSize);
         chart.addPoints({ -1, -2, 3, -4, 7 });
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
@@ -732,7 +732,7 @@ private slots:
     void repaintNowPaintsAtOnce()
     {
         ChartWidget chart;
-        chart.resize(569, 250);
+        chart.resize(kChartWidgetSize);
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
         PaintCounter counter;
@@ -747,22 +747,22 @@ private slots:
         // The screen draws the client area at the sunken edge's offset, a picture at the
         // origin: the same pixels either way.
         ChartWidget chart;
-        chart.resize(569, 250);
+        chart.resize(kChartWidgetSize);
         chart.addPoints({ 1, -3, -40, -9, 20 });
         chart.setFixedRanges(ranges(-5, 5, -60, 10)); // points spill over the whole client area
         const QImage atOrigin = renderChart(chart);
-        QImage shifted(569, 250, QImage::Format_RGB32);
+        QImage shifted(kChartWidgetSize, QImage::Format_RGB32);
         shifted.fill(Qt::black);
         {
             QPainter painter(&shifted);
-            chart.renderClientArea(painter, kClient.translated(2, 2));
+            chart.renderClientArea(painter, kChartClient.translated(2, 2));
         }
-        QCOMPARE(shifted.copy(kClient.translated(2, 2)), atOrigin);
+        QCOMPARE(shifted.copy(kChartClient.translated(2, 2)), atOrigin);
         // Nothing outside the target, though the series runs off it.
         int outside = 0;
         for (int y = 0; y < shifted.height(); ++y)
             for (int x = 0; x < shifted.width(); ++x)
-                outside += !kClient.translated(2, 2).contains(x, y)
+                outside += !kChartClient.translated(2, 2).contains(x, y)
                         && shifted.pixelColor(x, y) != QColor(Qt::black);
         QCOMPARE(outside, 0);
     }
@@ -770,7 +770,7 @@ private slots:
     void rightDragScrolls()
     {
         ChartWidget chart;
-        chart.resize(569, 250);
+        chart.resize(kChartWidgetSize);
         chart.addPoints({ -1, -2, 3, -4, 7 });
         const ChartLayout l = chart.currentLayout();
         const QPoint from = plotPoint(chart, 0.5, 0.5);
@@ -793,7 +793,7 @@ private slots:
     void wheelScrollsThreePercent()
     {
         ChartWidget chart;
-        chart.resize(569, 250);
+        chart.resize(kChartWidgetSize);
         chart.addPoints({ -1, -2, 3, -4, 7 });
         const QPointF at = plotPoint(chart, 0.5, 0.5);
         QWheelEvent up(at, chart.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
@@ -812,7 +812,7 @@ private slots:
     void passAfterZoomKeepsTheRange()
     {
         ChartWidget chart;
-        chart.resize(569, 250);
+        chart.resize(kChartWidgetSize);
         ChartWindow window(chart);
         solvingPass(window, ".");
         const QPoint from = plotPoint(chart, 0.2, 0.2);
@@ -828,17 +828,17 @@ private:
     void compareDrawings(const SeriesChain &series, const std::optional<AxisRanges> &fixed,
                          bool mustDraw = true)
     {
-        const ChartLayout l = ChartRenderer(series, fixed, ".").layout(kClient);
+        const ChartLayout l = ChartRenderer(series, fixed, ".").layout(kChartClient);
         QImage fast = blankImage();
         QImage naive = blankImage();
         {
             QPainter painter(&fast);
-            painter.setClipRect(kClient);
-            ChartRenderer::drawSeries(painter, series, l.mapper, kClient);
+            painter.setClipRect(kChartClient);
+            ChartRenderer::drawSeries(painter, series, l.mapper, kChartClient);
         }
         {
             QPainter painter(&naive);
-            painter.setClipRect(kClient);
+            painter.setClipRect(kChartClient);
             drawNaively(painter, series, l.mapper);
         }
         if (mustDraw)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Device geometry on its way into records: rounding, cutting to the picture, thinning.
 
+#include "chart_size.h"
 #include "wmf_geometry.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ using namespace vizozeda::wmfgeometry;
 
 namespace {
 
-const QRectF kPicture(0, 0, 565, 246);
+const QRectF kPicture(testsupport::kChartClient);
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 

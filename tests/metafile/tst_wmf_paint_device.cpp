@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // QPainter on the metafile device: which calls arrive, and the records they become.
 
+#include "chart_size.h"
 #include "wmf_paint_device.h"
 #include "wmf_reader.h"
 
@@ -31,7 +32,8 @@ struct Recorded
     wmftest::File file;
 };
 
-Recorded record(const std::function<void(QPainter &)> &paint, QSize size = QSize(565, 246))
+Recorded record(const std::function<void(QPainter &)> &paint,
+                QSize size = testsupport::kChartClientSize)
 {
     WmfPaintDevice device(size);
     {
@@ -137,7 +139,7 @@ void TestWmfPaintDevice::everyCallArrivesAsAPrimitive()
         QLinearGradient g(0, 0, 0, 246);
         g.setColorAt(0, Qt::white);
         g.setColorAt(1, Qt::gray);
-        p.fillRect(QRect(0, 0, 565, 246), g);
+        p.fillRect(testsupport::kChartClient, g);
         p.setOpacity(0.5);
         p.setPen(QPen(QBrush(g), 3));
         p.drawRect(10, 10, 100, 50);
@@ -216,7 +218,7 @@ void TestWmfPaintDevice::fileLayoutAndMapping()
 void TestWmfPaintDevice::rectanglesCoverWhatQtCovers()
 {
     const Recorded r = record([](QPainter &p) {
-        p.fillRect(QRect(0, 0, 565, 246), Qt::white);
+        p.fillRect(testsupport::kChartClient, Qt::white);
         p.fillRect(QRect(45, 29, 1, 173), Qt::gray); // a grid line: one pixel wide
         p.setPen(Qt::black);
         p.drawRect(QRect(10, 10, 20, 5)); // Qt's outline spans 10..30 by 10..15

@@ -2,6 +2,7 @@
 // Saves the chart with the screen the platform reports and prints the screen (in device
 // pixels), the picture's bounding box and its window extent: "screen W H WMM HMM",
 // "box L T R B" and "window W H".
+#include "chart_size.h"
 #include "chart_widget.h"
 #include "picture_export.h"
 
@@ -13,7 +14,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     ChartWidget chart;
-    chart.resize(569, 250);
+    chart.resize(testsupport::kChartWidgetSize);
     const vizozeda::ScreenMetrics m = vizozeda::screenMetrics();
     std::printf("screen %d %d %d %d\n", m.widthPixels, m.heightPixels, m.widthMillimetres,
                 m.heightMillimetres);

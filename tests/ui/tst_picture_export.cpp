@@ -2,6 +2,7 @@
 // Save chart: the file the real chart makes, its name, and every failure with the earlier file
 // left byte for byte as it was.
 
+#include "chart_size.h"
 #include "chart_widget.h"
 #include "failure.h"
 #include "picture_export.h"
@@ -47,7 +48,7 @@ const char *firstError(const wmftest::File &f)
 // The chart with the start-up texts' points: x from -4 to 2, y = -x^2 - 2x + 3.
 void fillChart(ChartWidget &chart)
 {
-    chart.resize(569, 250);
+    chart.resize(testsupport::kChartWidgetSize);
     ParabolaPoints points;
     points.a = -1;
     points.b = -2;
@@ -293,10 +294,10 @@ void TestPictureExport::savesTheChartAsAPlaceableMetafile()
 // Images would be left out of the picture: the chart must draw none.
 void TestPictureExport::theChartDrawsNoImages()
 {
-    WmfPaintDevice device(QSize(565, 246));
+    WmfPaintDevice device(testsupport::kChartClientSize);
     {
         QPainter painter(&device);
-        m_chart.renderClientArea(painter, QRect(0, 0, 565, 246));
+        m_chart.renderClientArea(painter, testsupport::kChartClient);
     }
     QCOMPARE(device.calls().images, 0);
     QVERIFY(device.calls().texts > 0);
@@ -307,7 +308,7 @@ void TestPictureExport::emptySeriesSavesToo()
 {
     freshDir();
     ChartWidget empty;
-    empty.resize(569, 250);
+    empty.resize(testsupport::kChartWidgetSize);
     savePicture(empty, kName, kScreen);
     const wmftest::File f = wmftest::read(readAll(kName));
     QVERIFY2(f.errors.empty(), firstError(f));

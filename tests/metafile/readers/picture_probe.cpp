@@ -5,6 +5,7 @@
 // Cases: default (the start-up texts), zoomed (a zoom that leaves points far outside),
 // fullrange (every 32-bit x). The screen is a 1920 x 1080 one of 508 x 286 mm, as Xvfb
 // reports it, so the picture is placed at 96 dpi; QT_SCALE_FACTOR scales it as on screen.
+#include "chart_size.h"
 #include "chart_widget.h"
 #include "font_substitutes.h"
 #include "picture_export.h"
@@ -52,7 +53,7 @@ int main(int argc, char **argv)
     for (int i = 2; i < argc; ++i) {
         const QString name = QString::fromLocal8Bit(argv[i]);
         ChartWidget chart;
-        chart.resize(569, 250);
+        chart.resize(testsupport::kChartWidgetSize);
         if (!prepare(chart, name)) {
             std::fprintf(stderr, "picture_probe: no case %s\n", argv[i]);
             return 1;
