@@ -120,14 +120,13 @@ ChartLayout ChartLayout::compute(const QRect &target, const std::optional<AxisRa
         // The least spacing is that of one-digit labels. The range's ends are no guide: after a
         // zoom or scroll they carry up to 15 digits, while the ticks sit on round values.
         const double xSpacing = labelMetrics.horizontalAdvance(QLatin1Char('0')) + kXLabelGap;
-        l.xDiv = ScaleEngine::divide(r.x, plotRight - plotLeft, xSpacing,
-                                     [&](const std::vector<long double> &ticks) {
-                                         int widest = 0;
-                                         for (const QString &text : labelTexts(ticks, separator))
-                                             widest = std::max(
-                                                     widest, labelMetrics.horizontalAdvance(text));
-                                         return double(widest + kXLabelGap);
-                                     });
+        l.xDiv = ScaleEngine::divide(
+                r.x, plotRight - plotLeft, xSpacing, [&](const std::vector<long double> &ticks) {
+                    int widest = 0;
+                    for (const QString &text : labelTexts(ticks, separator))
+                        widest = std::max(widest, labelMetrics.horizontalAdvance(text));
+                    return double(widest + kXLabelGap);
+                });
         l.xLabels = labelTexts(l.xDiv.ticks, separator);
     }
     l.mapper = PixelMapper(ScaleMap(r.x.lo, r.x.hi, plotLeft, plotRight),

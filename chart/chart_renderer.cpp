@@ -122,9 +122,10 @@ public:
             return;
         // Points are usually evenly spaced in x: a column's end is guessed from the spacing.
         const long double x0 = m_series.x(first);
-        const long double perIndex = end - 1 > first
-                ? (static_cast<long double>(m_series.x(end - 1)) - x0) / (end - 1 - first)
-                : 0;
+        const long double perIndex =
+                end - 1 > first
+                        ? (static_cast<long double>(m_series.x(end - 1)) - x0) / (end - 1 - first)
+                        : 0;
         QPoint previous;
         for (std::uint64_t i = first; i < end;) {
             const int column = px(i);

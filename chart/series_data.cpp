@@ -148,7 +148,7 @@ std::size_t SeriesChain::runOf(std::uint64_t i) const
     if (m_starts.size() == 1)
         return 0;
     return std::size_t(std::upper_bound(m_starts.begin(), m_starts.end(), i) - m_starts.begin())
-            - 1;
+           - 1;
 }
 
 double SeriesChain::x(std::uint64_t i) const

@@ -35,7 +35,7 @@ std::int16_t toUnits(int frame, int pixels, int millimetres)
 PlaceableHeader placeableBounds(int frameWidth, int frameHeight, const ScreenMetrics &screen)
 {
     const bool reported = screen.widthPixels > 0 && screen.heightPixels > 0
-            && screen.widthMillimetres > 0 && screen.heightMillimetres > 0;
+                          && screen.widthMillimetres > 0 && screen.heightMillimetres > 0;
     PlaceableHeader header;
     header.unitsPerInch = kUnitsPerInch;
     header.right = reported ? toUnits(frameWidth, screen.widthPixels, screen.widthMillimetres)

@@ -28,8 +28,8 @@ bool clipSegment(QPointF &a, QPointF &b, const QRectF &box)
     double t0 = 0, t1 = 1;
     const double dx = b.x() - a.x(), dy = b.y() - a.y();
     const double p[4] = { -dx, dx, -dy, dy };
-    const double q[4]
-            = { a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y() };
+    const double q[4] = { a.x() - box.left(), box.right() - a.x(), a.y() - box.top(),
+                          box.bottom() - a.y() };
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
             if (q[i] < 0)

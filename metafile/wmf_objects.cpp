@@ -32,8 +32,8 @@ QColor meanColor(const QGradientStops &stops)
     };
     add(stops.front().second, std::clamp(stops.front().first, 0.0, 1.0));
     for (qsizetype i = 1; i < stops.size(); ++i) {
-        const double w
-                = std::clamp(stops[i].first, 0.0, 1.0) - std::clamp(stops[i - 1].first, 0.0, 1.0);
+        const double w =
+                std::clamp(stops[i].first, 0.0, 1.0) - std::clamp(stops[i - 1].first, 0.0, 1.0);
         add(stops[i - 1].second, w / 2);
         add(stops[i].second, w / 2);
     }
@@ -130,11 +130,11 @@ bool FontDef::operator==(const FontDef &o) const
 {
     const WmfFont &a = font, &b = o.font;
     return face == o.face && a.height == b.height && a.width == b.width
-            && a.escapement == b.escapement && a.orientation == b.orientation
-            && a.weight == b.weight && a.italic == b.italic && a.underline == b.underline
-            && a.strikeOut == b.strikeOut && a.charSet == b.charSet
-            && a.outPrecision == b.outPrecision && a.clipPrecision == b.clipPrecision
-            && a.quality == b.quality && a.pitchAndFamily == b.pitchAndFamily;
+           && a.escapement == b.escapement && a.orientation == b.orientation && a.weight == b.weight
+           && a.italic == b.italic && a.underline == b.underline && a.strikeOut == b.strikeOut
+           && a.charSet == b.charSet && a.outPrecision == b.outPrecision
+           && a.clipPrecision == b.clipPrecision && a.quality == b.quality
+           && a.pitchAndFamily == b.pitchAndFamily;
 }
 
 QColor solidColor(const QBrush &brush)
@@ -233,8 +233,8 @@ FontDef fontDef(const QFont &font, const QTransform &transform, int dotsPerInch)
     int tenths = int(std::lround(degrees * 10)) % 3600;
     if (tenths < 0)
         tenths += 3600;
-    const double pixels
-            = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * dotsPerInch / 72.0;
+    const double pixels =
+            font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * dotsPerInch / 72.0;
     const double height = pixels * upright;
 
     FontDef def;
@@ -257,8 +257,8 @@ void WmfDeviceContext::use(std::vector<Cached<Def>> &cache, std::size_t limit, c
                            int &selected, Create create)
 {
     ++m_useClock;
-    auto hit
-            = std::find_if(cache.begin(), cache.end(), [&](const auto &o) { return o.def == def; });
+    auto hit =
+            std::find_if(cache.begin(), cache.end(), [&](const auto &o) { return o.def == def; });
     if (hit != cache.end()) {
         hit->lastUse = m_useClock;
         if (selected != hit->slot) {
@@ -272,10 +272,10 @@ void WmfDeviceContext::use(std::vector<Cached<Def>> &cache, std::size_t limit, c
     selected = slot;
     // None of the cached objects of this kind is selected now; the least recently used goes.
     if (cache.size() >= limit) {
-        auto oldest
-                = std::min_element(cache.begin(), cache.end(), [](const auto &a, const auto &b) {
-                      return a.lastUse < b.lastUse;
-                  });
+        auto oldest =
+                std::min_element(cache.begin(), cache.end(), [](const auto &a, const auto &b) {
+                    return a.lastUse < b.lastUse;
+                });
         m_writer.deleteObject(oldest->slot);
         cache.erase(oldest);
     }

@@ -68,7 +68,10 @@ std::uint8_t pitchAndFamily(const QFont &font);
 class WmfDeviceContext
 {
 public:
-    explicit WmfDeviceContext(WmfWriter &writer) : m_writer(writer) { }
+    explicit WmfDeviceContext(WmfWriter &writer)
+        : m_writer(writer)
+    {
+    }
 
     void usePen(const PenDef &def);
     void useBrush(const BrushDef &def);

@@ -29,13 +29,14 @@ using namespace wmfgeometry;
 
 // Every capability QPainter would otherwise emulate, at times by rasterising the primitive into
 // an image: the engine takes each primitive itself and says it the way the format can.
-constexpr QPaintEngine::PaintEngineFeatures kFeatures = QPaintEngine::PrimitiveTransform
-        | QPaintEngine::PatternTransform | QPaintEngine::PixmapTransform
-        | QPaintEngine::PatternBrush | QPaintEngine::LinearGradientFill
-        | QPaintEngine::RadialGradientFill | QPaintEngine::ConicalGradientFill
-        | QPaintEngine::AlphaBlend | QPaintEngine::PorterDuff | QPaintEngine::PainterPaths
-        | QPaintEngine::Antialiasing | QPaintEngine::BrushStroke | QPaintEngine::ConstantOpacity
-        | QPaintEngine::MaskedBrush | QPaintEngine::PerspectiveTransform | QPaintEngine::BlendModes
+constexpr QPaintEngine::PaintEngineFeatures kFeatures =
+        QPaintEngine::PrimitiveTransform | QPaintEngine::PatternTransform
+        | QPaintEngine::PixmapTransform | QPaintEngine::PatternBrush
+        | QPaintEngine::LinearGradientFill | QPaintEngine::RadialGradientFill
+        | QPaintEngine::ConicalGradientFill | QPaintEngine::AlphaBlend | QPaintEngine::PorterDuff
+        | QPaintEngine::PainterPaths | QPaintEngine::Antialiasing | QPaintEngine::BrushStroke
+        | QPaintEngine::ConstantOpacity | QPaintEngine::MaskedBrush
+        | QPaintEngine::PerspectiveTransform | QPaintEngine::BlendModes
         | QPaintEngine::ObjectBoundingModeGradients | QPaintEngine::RasterOpModes
         | QPaintEngine::PaintOutsidePaintEvent;
 
@@ -43,7 +44,10 @@ class WmfPaintEngine : public QPaintEngine
 {
 public:
     WmfPaintEngine(QSize size, int dpi)
-        : QPaintEngine(kFeatures), m_size(size), m_bounds(QPointF(0, 0), QSizeF(size)), m_dpi(dpi)
+        : QPaintEngine(kFeatures)
+        , m_size(size)
+        , m_bounds(QPointF(0, 0), QSizeF(size))
+        , m_dpi(dpi)
     {
     }
 
@@ -383,8 +387,8 @@ void WmfPaintEngine::rectDevice(const QRectF &rect, const PenDef &pen, const Bru
     const std::vector<WmfPoint> c = rectCorners(rect, m_bounds);
     if (c.empty() || (pen == kNullPen && (c[0].x == c[1].x || c[0].y == c[1].y)))
         return;
-    std::vector<WmfPoint> pts
-            = closedPoints(QPolygonF(QRectF(QPointF(c[0].x, c[0].y), QPointF(c[1].x, c[1].y))));
+    std::vector<WmfPoint> pts =
+            closedPoints(QPolygonF(QRectF(QPointF(c[0].x, c[0].y), QPointF(c[1].x, c[1].y))));
     dc().usePen(pen);
     dc().useBrush(brush);
     if (m_lastRectRecord == writer().recordCount() && m_lastRect == pts)
@@ -475,8 +479,8 @@ void WmfPaintEngine::drawPath(const QPainterPath &path)
         applyClip();
         const PenDef pen = statePen();
         const BrushDef brush = stateBrush();
-        const std::uint16_t fillMode
-                = path.fillRule() == Qt::WindingFill ? wmf::WINDING : wmf::ALTERNATE;
+        const std::uint16_t fillMode =
+                path.fillRule() == Qt::WindingFill ? wmf::WINDING : wmf::ALTERNATE;
         const QList<QPolygonF> subpaths = path.toSubpathPolygons(m_transform);
         bool stroked = false;
         if (brush != kNullBrush) {
@@ -600,8 +604,8 @@ void WmfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &textItem)
         }
         // Turned text one character at a time, each at its place along the baseline: libwmf
         // misplaces the characters of a turned text that carries its own spacing.
-        const QPointF along
-                = (m_transform.map(QPointF(1, 0)) - m_transform.map(QPointF(0, 0))) / baseline;
+        const QPointF along =
+                (m_transform.map(QPointF(1, 0)) - m_transform.map(QPointF(0, 0))) / baseline;
         long advance = 0;
         for (qsizetype k = 0; k < bytes.size(); advance += dx[std::size_t(k)], ++k) {
             if (bytes[k] == ' ')
@@ -618,10 +622,11 @@ void WmfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &textItem)
 using namespace vizozeda;
 
 WmfPaintDevice::WmfPaintDevice(QSize size, int dotsPerInch)
-    : m_size(size.expandedTo(QSize(1, 1)).boundedTo(QSize(32767, 32767))),
-      m_dpi(dotsPerInch > 0 ? dotsPerInch : 96),
-      m_engine(std::make_unique<WmfPaintEngine>(m_size, m_dpi))
-{ }
+    : m_size(size.expandedTo(QSize(1, 1)).boundedTo(QSize(32767, 32767)))
+    , m_dpi(dotsPerInch > 0 ? dotsPerInch : 96)
+    , m_engine(std::make_unique<WmfPaintEngine>(m_size, m_dpi))
+{
+}
 
 WmfPaintDevice::~WmfPaintDevice() = default;
 

@@ -71,8 +71,8 @@ void WmfWriter::end()
 {
     if (m_buffer.size() != m_expectedEnd)
         throw std::logic_error("metafile record size mismatch");
-    m_maxRecordWords
-            = std::max(m_maxRecordWords, std::uint32_t((m_expectedEnd - m_recordStart) / 2));
+    m_maxRecordWords =
+            std::max(m_maxRecordWords, std::uint32_t((m_expectedEnd - m_recordStart) / 2));
     ++m_records;
 }
 

@@ -26,7 +26,7 @@ struct WmfPoint
 constexpr std::uint32_t wmfColor(int red, int green, int blue)
 {
     return std::uint32_t(red & 0xFF) | std::uint32_t(green & 0xFF) << 8
-            | std::uint32_t(blue & 0xFF) << 16;
+           | std::uint32_t(blue & 0xFF) << 16;
 }
 
 namespace wmf {

@@ -42,7 +42,7 @@ public:
         if (m_limbs.empty())
             return 0;
         return static_cast<int>(32 * (m_limbs.size() - 1))
-                + (32 - std::countl_zero(m_limbs.back()));
+               + (32 - std::countl_zero(m_limbs.back()));
     }
 
     // this = this * factor + addend
@@ -104,7 +104,7 @@ public:
         std::int64_t borrow = 0;
         for (std::size_t i = 0; i < m_limbs.size(); ++i) {
             std::int64_t t = std::int64_t(m_limbs[i]) - borrow
-                    - (i < other.m_limbs.size() ? std::int64_t(other.m_limbs[i]) : 0);
+                             - (i < other.m_limbs.size() ? std::int64_t(other.m_limbs[i]) : 0);
             borrow = t < 0 ? 1 : 0;
             m_limbs[i] = static_cast<std::uint32_t>(t + (borrow << 32));
         }

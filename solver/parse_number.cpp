@@ -112,14 +112,14 @@ long double textToExtended(std::string_view text, std::string_view separator)
     if (first == std::string::npos)
         return negative ? -0.0L : 0.0L;
     // The value is 0.(digits from first) x 10^leading.
-    const long long leading
-            = static_cast<long long>(integerDigits) - static_cast<long long>(first) + exponent;
+    const long long leading =
+            static_cast<long long>(integerDigits) - static_cast<long long>(first) + exponent;
     if (leading > kHugeExponent)
         notFloat(text);
     if (leading < kTinyExponent)
         return negative ? -0.0L : 0.0L;
-    const std::optional<long double> value
-            = nearestExtended(std::string_view(digits).substr(first), static_cast<int>(leading));
+    const std::optional<long double> value =
+            nearestExtended(std::string_view(digits).substr(first), static_cast<int>(leading));
     if (!value)
         notFloat(text); // beyond even extended precision
     return negative ? -*value : *value;

@@ -23,7 +23,10 @@ TForm1 *Form1 = nullptr;
 class TForm1::Controls : public vizozeda::SolverWindow
 {
 public:
-    explicit Controls(Ui::TForm1 &ui) : m_ui(ui) { }
+    explicit Controls(Ui::TForm1 &ui)
+        : m_ui(ui)
+    {
+    }
 
     std::string text(vizozeda::Field field) const override
     {
@@ -120,9 +123,9 @@ public:
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
-    : QWidget(parent),
-      ui(std::make_unique<Ui::TForm1>()),
-      m_controls(std::make_unique<Controls>(*ui))
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::TForm1>())
+    , m_controls(std::make_unique<Controls>(*ui))
 {
     vizozeda::installFormAccessibility();
     ui->setupUi(this);
@@ -253,9 +256,9 @@ void TForm1::describeChart()
         const auto first = qint64(series.x(0));
         const auto last = qint64(series.x(series.size() - 1));
         description = pointsText(series.size())
-                + (first == last ? QStringLiteral(", X = %1").arg(first)
-                                 : QStringLiteral(", X от %1 до %2").arg(first).arg(last))
-                + QStringLiteral(", вершина ") + ui->Edit6->text();
+                      + (first == last ? QStringLiteral(", X = %1").arg(first)
+                                       : QStringLiteral(", X от %1 до %2").arg(first).arg(last))
+                      + QStringLiteral(", вершина ") + ui->Edit6->text();
     }
     description += ui->Chart1->isZoomed() ? QStringLiteral(", масштаб изменён")
                                           : QStringLiteral(", масштаб автоматический");
@@ -274,12 +277,12 @@ void TForm1::passEnded()
 QString TForm1::outcome() const
 {
     // A pass over an empty range shows no direction and sets no result: the chart says it.
-    const QLabel *direction = !ui->StaticText1->isHidden() ? ui->StaticText1
-            : !ui->StaticText2->isHidden()                 ? ui->StaticText2
-                                                           : nullptr;
+    const QLabel *direction = !ui->StaticText1->isHidden()   ? ui->StaticText1
+                              : !ui->StaticText2->isHidden() ? ui->StaticText2
+                                                             : nullptr;
     if (!direction)
         return ui->Chart1->accessibleName() + QStringLiteral(": ")
-                + lowerFirst(ui->Chart1->accessibleDescription()) + QLatin1Char('.');
+               + lowerFirst(ui->Chart1->accessibleDescription()) + QLatin1Char('.');
     QStringList parts { direction->text(),
                         lowerFirst(ui->Label14->text()) + QLatin1Char(' ') + ui->Edit6->text() };
     const QString first = ui->Edit4->text(), second = ui->Edit5->text();
@@ -287,7 +290,7 @@ QString TForm1::outcome() const
         parts << lowerFirst(first);
     else
         parts << lowerFirst(ui->Label4->text()) + QLatin1Char(' ') + first
-                        + (second.isEmpty() ? QString() : QStringLiteral(" и ") + second);
+                         + (second.isEmpty() ? QString() : QStringLiteral(" и ") + second);
     QString sentence = parts.join(QStringLiteral(", "));
     if (!sentence.endsWith(QLatin1Char('!')))
         sentence += QLatin1Char('.');

@@ -36,7 +36,10 @@ void drawRing(QPainter &p, const QRect &r, const QColor &topLeft, const QColor &
 
 } // namespace
 
-BevelPanel::BevelPanel(QWidget *parent) : QFrame(parent) { }
+BevelPanel::BevelPanel(QWidget *parent)
+    : QFrame(parent)
+{
+}
 
 void BevelPanel::paintEvent(QPaintEvent *)
 {
@@ -48,7 +51,9 @@ void BevelPanel::paintEvent(QPaintEvent *)
     drawRing(p, r.adjusted(1, 1, -1, -1), pal.color(QPalette::Light), pal.color(QPalette::Dark));
 }
 
-TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TAboutBox>())
+TAboutBox::TAboutBox(QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TAboutBox>())
 {
     ui->setupUi(this);
     // A dialog border: title, system menu and close button; no minimise, no maximise.
@@ -91,8 +96,8 @@ void TAboutBox::done(int r)
 void TAboutBox::showEvent(QShowEvent *event)
 {
     // The label scales from the pixmap's own pixels: give it enough for the screen it is on.
-    QPixmap &wanted
-            = devicePixelRatioF() > 1 && !m_largePicture.isNull() ? m_largePicture : m_picture;
+    QPixmap &wanted =
+            devicePixelRatioF() > 1 && !m_largePicture.isNull() ? m_largePicture : m_picture;
     if (ui->ProgramIcon->pixmap().cacheKey() != wanted.cacheKey())
         ui->ProgramIcon->setPixmap(wanted);
     QDialog::showEvent(event);

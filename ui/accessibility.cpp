@@ -28,7 +28,7 @@ bool isDecoration(const QWidget *w)
 {
     const auto *frame = qobject_cast<const QFrame *>(w);
     return frame && frame->metaObject() == &QFrame::staticMetaObject
-            && (frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine);
+           && (frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine);
 }
 
 bool isForm(const QObject *object)
@@ -41,7 +41,10 @@ bool isForm(const QObject *object)
 class FormAccessible : public QAccessibleWidget
 {
 public:
-    explicit FormAccessible(QWidget *form) : QAccessibleWidget(form, QAccessible::Window) { }
+    explicit FormAccessible(QWidget *form)
+        : QAccessibleWidget(form, QAccessible::Window)
+    {
+    }
 
     int childCount() const override { return int(children().size()); }
     QAccessibleInterface *child(int index) const override
@@ -81,14 +84,15 @@ QString equationLineText(const QWidget &form)
     };
     // Label9 shows the exponent "2" raised and small: to a reader it is the sign "²".
     return text("Label5") + text("Label10") + QChar(0x00B2) + text("Label12") + text("Label11")
-            + text("Label13");
+           + text("Label13");
 }
 
 // Label5 stands for the whole equation line, where it lies on the screen.
 class EquationAccessible : public QAccessibleWidget
 {
 public:
-    explicit EquationAccessible(QWidget *label) : QAccessibleWidget(label, QAccessible::StaticText)
+    explicit EquationAccessible(QWidget *label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
     {
     }
 
@@ -141,7 +145,10 @@ void installFormAccessibility()
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 
-Announcer::Announcer(QWidget &window) : m_target(&window) { }
+Announcer::Announcer(QWidget &window)
+    : m_target(&window)
+{
+}
 
 void Announcer::announce(const QString &message)
 {
@@ -154,7 +161,8 @@ void Announcer::announce(const QString &message)
 // Before Qt 6.8 the bridge has no announcement, and alerts do not reach the bus; a reader
 // speaks a notification when it is shown. The notification object is one pixel that paints
 // nothing and takes neither the mouse nor the focus.
-Announcer::Announcer(QWidget &window) : m_target(new QWidget(&window))
+Announcer::Announcer(QWidget &window)
+    : m_target(new QWidget(&window))
 {
     m_target->setObjectName(QStringLiteral("Announcement"));
     m_target->setGeometry(0, 0, 1, 1);

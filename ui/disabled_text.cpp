@@ -17,7 +17,7 @@ double luminance(const QColor &c)
 {
     const QColor rgb = c.toRgb();
     return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF())
-            + 0.0722 * linear(rgb.blueF());
+           + 0.0722 * linear(rgb.blueF());
 }
 
 } // namespace

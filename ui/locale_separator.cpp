@@ -8,9 +8,9 @@
 #include <utility>
 
 #ifdef Q_OS_WIN
-#    include <QAbstractNativeEventFilter>
-#    include <QCoreApplication>
-#    include <qt_windows.h>
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <qt_windows.h>
 #endif
 
 namespace vizozeda {

@@ -9,14 +9,14 @@
 #include <QString>
 
 #ifdef Q_OS_UNIX
-#    include <QRandomGenerator>
+#include <QRandomGenerator>
 
-#    include <cerrno>
-#    include <fcntl.h>
-#    include <sys/stat.h>
-#    include <unistd.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #else
-#    include <QSaveFile>
+#include <QSaveFile>
 #endif
 
 namespace vizozeda {

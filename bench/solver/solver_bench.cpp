@@ -83,7 +83,8 @@ void BM_PassFullRangeOverflowInside(benchmark::State &state)
     for (auto _ : state) {
         try {
             vizozeda::solvingPass(window, ".");
-        } catch (const vizozeda::Failure &) { }
+        } catch (const vizozeda::Failure &) {
+        }
         benchmark::DoNotOptimize(window.m_points);
     }
 }

@@ -40,7 +40,6 @@ private:
 
 int main(int argc, char *argv[])
 {
-    return vizozeda::runProgram(argc, argv, [](TForm1 &form) {
-        form.installEventFilter(new FirstPaint(&form));
-    });
+    return vizozeda::runProgram(
+            argc, argv, [](TForm1 &form) { form.installEventFilter(new FirstPaint(&form)); });
 }

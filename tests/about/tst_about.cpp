@@ -67,7 +67,7 @@ bool isPng24(const QString &path, QSize *size)
         return false;
     auto be32 = [&](int at) {
         return (quint32(quint8(h[at])) << 24) | (quint32(quint8(h[at + 1])) << 16)
-                | (quint32(quint8(h[at + 2])) << 8) | quint32(quint8(h[at + 3]));
+               | (quint32(quint8(h[at + 2])) << 8) | quint32(quint8(h[at + 3]));
     };
     *size = QSize(int(be32(16)), int(be32(20)));
     return quint8(h[24]) == 8 && quint8(h[25]) == 2; // 8 bits per channel, RGB, no alpha
@@ -329,8 +329,8 @@ void TestAboutBox::closing()
     QVERIFY(!box.isVisible());
 
     // The same box shows again; closing only hid it.
-    const ExecOutcome again
-            = execWith(box, [&] { QTest::keyClick(box.windowHandle(), Qt::Key_Return); });
+    const ExecOutcome again =
+            execWith(box, [&] { QTest::keyClick(box.windowHandle(), Qt::Key_Return); });
     QVERIFY(!again.stuck);
     QCOMPARE(box.modalResult(), int(TAboutBox::mrOk));
 }

@@ -11,9 +11,8 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QFont::insertSubstitutions(
-            QStringLiteral("MS Serif"),
-            { QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif") });
+    QFont::insertSubstitutions(QStringLiteral("MS Serif"), { QStringLiteral("Liberation Serif"),
+                                                             QStringLiteral("DejaVu Serif") });
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("chart.png");
     const auto arg = [&](int i, double fallback) {
         return argc > i ? std::atof(argv[i]) : fallback;

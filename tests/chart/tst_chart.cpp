@@ -182,9 +182,8 @@ class TestChart : public QObject
 private slots:
     void initTestCase()
     {
-        QFont::insertSubstitutions(
-                QStringLiteral("MS Serif"),
-                { QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif") });
+        QFont::insertSubstitutions(QStringLiteral("MS Serif"), { QStringLiteral("Liberation Serif"),
+                                                                 QStringLiteral("DejaVu Serif") });
     }
     void texts()
     {
@@ -414,7 +413,7 @@ private slots:
             // Every other trial with magnitudes from the whole double range.
             const bool wide = trial % 2;
             const double a = (random() % 2 ? 1 : -1)
-                    * std::pow(10.0, wide ? uniform(-300, 290) : uniform(-8, 3));
+                             * std::pow(10.0, wide ? uniform(-300, 290) : uniform(-8, 3));
             const double b = uniform(-1, 1) * std::pow(10.0, uniform(-3, 12));
             const double c = uniform(-1e4, 1e4);
             const auto count = std::uint64_t(std::pow(10.0, uniform(0.5, 5)));
@@ -566,7 +565,8 @@ private slots:
         QCOMPARE(int(div.ticks.size()), count);
         if (count == 0)
             return;
-        QVERIFY2(close(div.ticks.front(), first) && close(div.ticks.back(), last), qPrintable(seen));
+        QVERIFY2(close(div.ticks.front(), first) && close(div.ticks.back(), last),
+                 qPrintable(seen));
         for (std::size_t i = 0; i < div.ticks.size(); ++i) {
             const long double t = div.ticks[i];
             QVERIFY(t >= lo && t <= hi);
@@ -763,7 +763,7 @@ private slots:
         for (int y = 0; y < shifted.height(); ++y)
             for (int x = 0; x < shifted.width(); ++x)
                 outside += !kChartClient.translated(2, 2).contains(x, y)
-                        && shifted.pixelColor(x, y) != QColor(Qt::black);
+                           && shifted.pixelColor(x, y) != QColor(Qt::black);
         QCOMPARE(outside, 0);
     }
 

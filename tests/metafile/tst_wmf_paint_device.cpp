@@ -7,12 +7,12 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cmath>
@@ -518,8 +518,9 @@ void TestWmfPaintDevice::goldenDump()
         for (int x = 60; x < 540; x += 80)
             p.drawLine(x, 30, x, 200);
         p.setPen(QPen(Qt::blue, 1));
-        const QPointF series[]
-                = { { 60, 180 }, { 140, 60 }, { 220, 40 }, { 300, 60 }, { 380, 180 } };
+        const QPointF series[] = {
+            { 60, 180 }, { 140, 60 }, { 220, 40 }, { 300, 60 }, { 380, 180 }
+        };
         p.drawPolyline(series, 5);
         p.setBrush(Qt::blue);
         for (const QPointF &pt : series)
@@ -544,7 +545,9 @@ void TestWmfPaintDevice::goldenDump()
 #ifdef Q_OS_WIN
     // The glyph advances follow the font metrics of Windows' own text engine there.
     const auto withoutAdvances = [](QByteArray text) {
-        return QString::fromUtf8(text).remove(QRegularExpression(QStringLiteral(" dx[ 0-9-]*"))).toUtf8();
+        return QString::fromUtf8(text)
+                .remove(QRegularExpression(QStringLiteral(" dx[ 0-9-]*")))
+                .toUtf8();
     };
     QCOMPARE(withoutAdvances(dump), withoutAdvances(golden.readAll()));
 #else

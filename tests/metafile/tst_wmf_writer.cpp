@@ -9,11 +9,11 @@
 #include <QString>
 #include <gtest/gtest.h>
 #ifdef _WIN32
-#    define NOGDI // its MM_, TRANSPARENT and other macros would shadow the writer's names
-#    define WIN32_LEAN_AND_MEAN
-#    include <windows.h>
+#define NOGDI // its MM_, TRANSPARENT and other macros would shadow the writer's names
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 #else
-#    include <iconv.h>
+#include <iconv.h>
 #endif
 
 #include <functional>
@@ -211,7 +211,10 @@ public:
 class Cp1251Reference
 {
 public:
-    Cp1251Reference() : m_cd(iconv_open("UTF-32LE", "CP1251")) { }
+    Cp1251Reference()
+        : m_cd(iconv_open("UTF-32LE", "CP1251"))
+    {
+    }
     ~Cp1251Reference()
     {
         if (ok())

@@ -94,7 +94,10 @@ using Object = std::variant<Pen, Brush, Font>;
 
 struct Player
 {
-    explicit Player(File &f) : file(f) { }
+    explicit Player(File &f)
+        : file(f)
+    {
+    }
     File &file;
     std::vector<std::optional<Object>> table;
     struct Dc
@@ -273,8 +276,8 @@ std::optional<std::string> sizeError(const Record &r)
     auto fixed = kFixedParams.find(r.function);
     if (fixed != kFixedParams.end()) {
         // SETBKMODE, SETTEXTALIGN and SETPOLYFILLMODE may carry a reserved second word.
-        const bool reservedWord
-                = (r.function == 0x0102 || r.function == 0x012E || r.function == 0x0106)
+        const bool reservedWord =
+                (r.function == 0x0102 || r.function == 0x012E || r.function == 0x0106)
                 && p.size() == 2;
         if (p.size() != fixed->second && !reservedWord)
             return "size " + std::to_string(r.words) + " words does not fit the record";
@@ -441,7 +444,8 @@ std::string dump(const File &file)
         std::snprintf(line, sizeof line, "%4zu @%-6zu %-20s %4u:", index++, r.offset,
                       functionName(r.function), r.words);
         out += line;
-        const bool isDrawing = drawing != file.drawings.end() && drawing->function == r.function
+        const bool isDrawing =
+                drawing != file.drawings.end() && drawing->function == r.function
                 && (r.function == 0x0A32 || r.function == 0x0324 || r.function == 0x0325
                     || r.function == 0x041B || r.function == 0x041F || r.function == 0x0538
                     || r.function == 0x0213 || r.function == 0x0214);

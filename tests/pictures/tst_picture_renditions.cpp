@@ -33,7 +33,7 @@ double meanDifference(QImage a, QImage b)
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
             sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
-                    + std::abs(qBlue(p) - qBlue(q)) + std::abs(qAlpha(p) - qAlpha(q));
+                   + std::abs(qBlue(p) - qBlue(q)) + std::abs(qAlpha(p) - qAlpha(q));
         }
     }
     return sum / (4.0 * a.width() * a.height());
@@ -77,7 +77,8 @@ void TestPictureRenditions::drawings()
         if (svgReadable()) {
             // Two renderers of one drawing: antialiased edges differ a little.
             const double difference = meanDifference(drawn, png);
-            QVERIFY2(difference < 2, qPrintable(QStringLiteral("%1: %2").arg(rendition).arg(difference)));
+            QVERIFY2(difference < 2,
+                     qPrintable(QStringLiteral("%1: %2").arg(rendition).arg(difference)));
         } else {
             QCOMPARE(drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied),
                      png.convertToFormat(QImage::Format_ARGB32_Premultiplied));

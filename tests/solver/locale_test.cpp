@@ -16,7 +16,7 @@
 #include <string>
 
 #ifndef _WIN32
-#    include <unistd.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -38,7 +38,7 @@ public:
             if (mkdtemp(folder.data())) {
                 m_folder = folder;
                 const std::string command = "localedef -i de_DE -f UTF-8 '" + folder
-                        + "/de_DE.UTF-8' >/dev/null 2>&1 </dev/null";
+                                            + "/de_DE.UTF-8' >/dev/null 2>&1 </dev/null";
                 [[maybe_unused]] const int status = std::system(command.c_str());
                 setenv("LOCPATH", folder.c_str(), 1);
                 std::setlocale(LC_ALL, "de_DE.UTF-8");
@@ -47,7 +47,8 @@ public:
 #endif
         try {
             std::locale::global(std::locale(std::setlocale(LC_ALL, nullptr)));
-        } catch (const std::runtime_error &) { }
+        } catch (const std::runtime_error &) {
+        }
     }
     ~CommaLocale()
     {
@@ -61,7 +62,10 @@ public:
         }
 #endif
     }
-    static bool active() { return std::localeconv()->decimal_point == std::string(","); }
+    static bool active()
+    {
+        return std::localeconv()->decimal_point == std::string(",");
+    }
 
 private:
     std::string m_previous;

@@ -91,7 +91,7 @@ TEST(FirstOverflowingX, RandomCasesMatchBruteForce)
         switch (i % 4) {
         case 0: // quadratic term, with some linear and constant terms
             a = sign * DBL_MAX / (x0 * x0 + 1)
-                    * (1 + (unit(random) - 0.5) * 4000 / (std::fabs(x0) + 1));
+                * (1 + (unit(random) - 0.5) * 4000 / (std::fabs(x0) + 1));
             b = (unit(random) - 0.5) * DBL_MAX / (std::fabs(x0) + 1) * 1e-7;
             c = (unit(random) - 0.5) * DBL_MAX * 1e-7;
             break;

@@ -37,7 +37,7 @@ protected:
         window.set(Field::Edit7, maxX);
     }
     // Runs the pass expecting a failure of type E with this message.
-    template <typename E>
+    template<typename E>
     void expectFailure(const std::string &message, std::string_view separator = ".")
     {
         try {
@@ -51,7 +51,7 @@ protected:
     std::string labels() const
     {
         return window.caption(Caption::Label5) + "|" + window.caption(Caption::Label12) + "|"
-                + window.caption(Caption::Label13);
+               + window.caption(Caption::Label13);
     }
 
     FakeWindow window;
@@ -61,8 +61,8 @@ TEST_F(SolvingPass, WorkedExample)
 {
     solvingPass(window, ".");
     using P = std::pair<double, double>;
-    const std::vector<P> expected
-            = { P(-4, -5), P(-3, 0), P(-2, 3), P(-1, 4), P(0, 3), P(1, 0), P(2, -5) };
+    const std::vector<P> expected = { P(-4, -5), P(-3, 0), P(-2, 3), P(-1, 4),
+                                      P(0, 3),   P(1, 0),  P(2, -5) };
     EXPECT_EQ(window.points(), expected);
     EXPECT_TRUE(window.m_visible1);
     EXPECT_FALSE(window.m_visible2);

@@ -30,8 +30,8 @@
 #include <QToolTip>
 
 #ifdef Q_OS_WIN
-#    include <QAbstractEventDispatcher>
-#    include <qt_windows.h>
+#include <QAbstractEventDispatcher>
+#include <qt_windows.h>
 #endif
 
 using testsupport::ModalCloser;
@@ -172,8 +172,8 @@ void MainWindowTest::startUpState()
 
     // Tab from Start walks the focusable controls in the form's order; the disabled result
     // fields are skipped.
-    const QStringList order { "BitBtn3", "Edit1", "Edit2", "Edit3", "Edit7", "Edit8",
-                              "BitBtn2", "BitBtn4", "BitBtn1" };
+    const QStringList order { "BitBtn3", "Edit1",   "Edit2",   "Edit3",  "Edit7",
+                              "Edit8",   "BitBtn2", "BitBtn4", "BitBtn1" };
     for (const QString &next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), next);
@@ -349,7 +349,7 @@ void MainWindowTest::textsFit()
         if (!button->icon().isNull())
             content += button->iconSize().width() + 4;
         const int frame = style->pixelMetric(QStyle::PM_ButtonMargin, &option, button)
-                + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
+                          + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
         QVERIFY2(content + frame <= button->width(),
                  qPrintable(QString("%1 + %2 > %3").arg(content).arg(frame).arg(button->width())));
         QVERIFY(metrics.height() <= button->height() - frame);
@@ -554,9 +554,10 @@ void MainWindowTest::accessibleTree()
         QVERIFY2(!children.contains(QString("Bevel%1").arg(i)), qPrintable(children.join(' ')));
     for (const char *part : { "Label10", "Label9", "Label12", "Label11", "Label13" })
         QVERIFY2(!children.contains(part), part);
-    for (const char *kept : { "Chart1", "BitBtn1", "BitBtn3", "BitBtn2", "BitBtn4", "Edit1", "Edit2",
-                              "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "StaticText1",
-                              "StaticText2", "Label1", "Label4", "Label5", "Label6", "Label14" })
+    for (const char *kept :
+         { "Chart1",      "BitBtn1", "BitBtn3", "BitBtn2", "BitBtn4", "Edit1",  "Edit2",
+           "Edit3",       "Edit4",   "Edit5",   "Edit6",   "Edit7",   "Edit8",  "StaticText1",
+           "StaticText2", "Label1",  "Label4",  "Label5",  "Label6",  "Label14" })
         QVERIFY2(children.contains(kept), kept);
 
     // The equation line is one text, with the exponent as "²", where the line lies.
@@ -586,18 +587,50 @@ void MainWindowTest::chartDescription_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("description");
     const QString vertex = ", вершина -1 ; 4, масштаб автоматический";
-    QTest::newRow("start-up texts") << "-4" << "2" << "-1" << "7 точек, X от -4 до 2" + vertex;
-    QTest::newRow("one point") << "5" << "5" << "-1" << "1 точка, X = 5" + vertex;
-    QTest::newRow("two") << "0" << "1" << "-1" << "2 точки, X от 0 до 1" + vertex;
-    QTest::newRow("four") << "0" << "3" << "-1" << "4 точки, X от 0 до 3" + vertex;
-    QTest::newRow("eleven") << "0" << "10" << "-1" << "11 точек, X от 0 до 10" + vertex;
-    QTest::newRow("twelve") << "0" << "11" << "-1" << "12 точек, X от 0 до 11" + vertex;
-    QTest::newRow("twenty-one") << "-10" << "10" << "-1" << "21 точка, X от -10 до 10" + vertex;
-    QTest::newRow("twenty-two") << "-10" << "11" << "-1" << "22 точки, X от -10 до 11" + vertex;
-    QTest::newRow("one hundred and eleven")
-            << "0" << "110" << "-1" << "111 точек, X от 0 до 110" + vertex;
-    QTest::newRow("empty range") << "3" << "2" << "-1" << "Точек нет, масштаб автоматический";
-    QTest::newRow("failed pass") << "-4" << "2" << "abc" << "Точек нет, масштаб автоматический";
+    QTest::newRow("start-up texts") << "-4"
+                                    << "2"
+                                    << "-1"
+                                    << "7 точек, X от -4 до 2" + vertex;
+    QTest::newRow("one point") << "5"
+                               << "5"
+                               << "-1"
+                               << "1 точка, X = 5" + vertex;
+    QTest::newRow("two") << "0"
+                         << "1"
+                         << "-1"
+                         << "2 точки, X от 0 до 1" + vertex;
+    QTest::newRow("four") << "0"
+                          << "3"
+                          << "-1"
+                          << "4 точки, X от 0 до 3" + vertex;
+    QTest::newRow("eleven") << "0"
+                            << "10"
+                            << "-1"
+                            << "11 точек, X от 0 до 10" + vertex;
+    QTest::newRow("twelve") << "0"
+                            << "11"
+                            << "-1"
+                            << "12 точек, X от 0 до 11" + vertex;
+    QTest::newRow("twenty-one") << "-10"
+                                << "10"
+                                << "-1"
+                                << "21 точка, X от -10 до 10" + vertex;
+    QTest::newRow("twenty-two") << "-10"
+                                << "11"
+                                << "-1"
+                                << "22 точки, X от -10 до 11" + vertex;
+    QTest::newRow("one hundred and eleven") << "0"
+                                            << "110"
+                                            << "-1"
+                                            << "111 точек, X от 0 до 110" + vertex;
+    QTest::newRow("empty range") << "3"
+                                 << "2"
+                                 << "-1"
+                                 << "Точек нет, масштаб автоматический";
+    QTest::newRow("failed pass") << "-4"
+                                 << "2"
+                                 << "abc"
+                                 << "Точек нет, масштаб автоматический";
 }
 
 void MainWindowTest::chartDescription()
@@ -633,15 +666,15 @@ void MainWindowTest::outcomeAnnounced_data()
     QTest::addColumn<QStringList>("texts"); // A, B, C, minimum X, maximum X
     QTest::addColumn<QString>("announced"); // empty: nothing
 
-    QTest::newRow("two roots")
-            << QStringList { "-1", "-2", "3", "-4", "2" }
-            << "Ветви параболы направлены вниз, вершина параболы -1 ; 4, нули функции 1; 0 и -3; 0.";
-    QTest::newRow("one root")
-            << QStringList { "1", "2", "1", "-4", "2" }
-            << "Ветви параболы направлены вверх, вершина параболы -1 ; 0, нули функции -1; 0.";
-    QTest::newRow("no roots")
-            << QStringList { "1", "0", "1", "-4", "2" }
-            << "Ветви параболы направлены вверх, вершина параболы 0 ; 1, нулей нет!";
+    QTest::newRow("two roots") << QStringList {
+        "-1", "-2", "3", "-4", "2"
+    } << "Ветви параболы направлены вниз, вершина параболы -1 ; 4, нули функции 1; 0 и -3; 0.";
+    QTest::newRow("one root") << QStringList {
+        "1", "2", "1", "-4", "2"
+    } << "Ветви параболы направлены вверх, вершина параболы -1 ; 0, нули функции -1; 0.";
+    QTest::newRow("no roots") << QStringList {
+        "1", "0", "1", "-4", "2"
+    } << "Ветви параболы направлены вверх, вершина параболы 0 ; 1, нулей нет!";
     QTest::newRow("empty range") << QStringList { "1", "0", "1", "3", "2" }
                                  << "График: точек нет, масштаб автоматический.";
     QTest::newRow("failure") << QStringList { "abc", "0", "1", "-4", "2" } << QString();
@@ -922,7 +955,8 @@ void MainWindowTest::longTextsKeptWhole()
     c->setText("1");
     clickButton("BitBtn1");
     QCOMPARE(closer.boxes.size(), 0);
-    QCOMPARE(withLong, QStringList({ fieldText("Edit4"), fieldText("Edit5"), labelText("Label13") }));
+    QCOMPARE(withLong,
+             QStringList({ fieldText("Edit4"), fieldText("Edit5"), labelText("Label13") }));
     QCOMPARE(labelText("Label13"), QString("+1"));
 }
 
@@ -934,13 +968,19 @@ void MainWindowTest::failures_data()
     QTest::addColumn<int>("solveCount"); // after the failed press
     QTest::addColumn<QString>("mended"); // the field's start-up text
 
-    QTest::newRow("range not an integer")
-            << "Edit7" << "2.5" << "'2.5' is not a valid integer value." << 0 << "2";
+    QTest::newRow("range not an integer") << "Edit7"
+                                          << "2.5"
+                                          << "'2.5' is not a valid integer value." << 0 << "2";
     QTest::newRow("coefficient not a number")
-            << "Edit1" << "abc" << "'abc' is not a valid floating point value." << 1 << "-1";
-    QTest::newRow("overflow") << "Edit1" << "1e400" << "Floating point overflow." << 1 << "-1";
+            << "Edit1"
+            << "abc"
+            << "'abc' is not a valid floating point value." << 1 << "-1";
+    QTest::newRow("overflow") << "Edit1"
+                              << "1e400"
+                              << "Floating point overflow." << 1 << "-1";
     QTest::newRow("markup shown as typed")
-            << "Edit2" << "<b>x</b><img src=x>"
+            << "Edit2"
+            << "<b>x</b><img src=x>"
             << "'<b>x</b><img src=x>' is not a valid floating point value." << 1 << "-2";
 }
 

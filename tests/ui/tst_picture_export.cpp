@@ -222,10 +222,9 @@ void TestPictureExport::initTestCase()
 {
     QVERIFY(m_root.isValid());
     // Others (nobody) may enter the folders the tests make.
-    QVERIFY(QFile::setPermissions(m_root.path(),
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                          | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup
-                                          | QFile::ExeGroup));
+    QVERIFY(QFile::setPermissions(
+            m_root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                   | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
     m_startDir = QDir::currentPath();
     fillChart(m_chart);
     // Fonts are loaded once here, before any test drops its privileges.
@@ -334,9 +333,9 @@ void TestPictureExport::readOnlyDirectory()
 {
     const QString dir = freshDir();
     writeFile(kName, kEarlier);
-    QVERIFY(QFile::setPermissions(dir,
-                                  QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
-                                          | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                               | QFile::ExeGroup | QFile::ReadOther
+                                               | QFile::ExeOther));
     QString message;
     {
         AsNobody nobody;
@@ -440,8 +439,8 @@ void TestPictureExport::fullFilesystem()
     umount2(path.constData(), MNT_DETACH);
     QCOMPARE(failure, message);
     QCOMPARE(earlier, kEarlier);
-    const QStringList expected
-            = fill ? QStringList { kName, QStringLiteral("filler") } : QStringList { kName };
+    const QStringList expected =
+            fill ? QStringList { kName, QStringLiteral("filler") } : QStringList { kName };
     QCOMPARE(left, expected);
 }
 

@@ -12,8 +12,8 @@
 #include <QRectF>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -90,7 +90,8 @@ std::vector<QRect> markers(const QImage &image)
                 const QPoint p = stack.back();
                 stack.pop_back();
                 box = box.united(QRect(p, QSize(1, 1)));
-                for (const QPoint d : { QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1) }) {
+                for (const QPoint d :
+                     { QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1) }) {
                     const QPoint q = p + d;
                     if (q.x() < 0 || q.y() < 0 || q.x() >= w || q.y() >= h)
                         continue;
@@ -170,7 +171,7 @@ int main(int argc, char **argv)
     const QPointF sc = sp.center() - QRectF(screen.rect()).center();
     const QPointF pc = pp.center() - QRectF(played.rect()).center();
     same = same && near(sp.width(), pp.width()) && near(sp.height(), pp.height())
-            && near(sc.x(), pc.x()) && near(sc.y(), pc.y());
+           && near(sc.x(), pc.x()) && near(sc.y(), pc.y());
     if (!same)
         std::printf("the plot rectangles differ by more than 2 pixels\n");
     if (s.lineWidth == 0 || s.lineWidth != p.lineWidth) {

@@ -202,8 +202,8 @@ PictureGeometry measure(const QImage &source, int scale)
     if (rows.size() < 2)
         return g;
     const int top = int(rows.front().centre), bottom = int(rows.back().centre);
-    const std::vector<Line> columns
-            = lines(inner.left(), inner.right() + 1, alongColumn(blackInk, top, bottom), 0.2);
+    const std::vector<Line> columns =
+            lines(inner.left(), inner.right() + 1, alongColumn(blackInk, top, bottom), 0.2);
     if (columns.size() < 2)
         return g;
     const int left = int(columns.front().centre), right = int(columns.back().centre);
@@ -277,8 +277,8 @@ QStringList compare(const PictureGeometry &screen, const PictureGeometry &reader
         if (tolerances.ink && std::abs(w - s.width) > width)
             out << QStringLiteral("%1 %2 px wide, on screen %3").arg(what).arg(w).arg(s.width);
     };
-    const char *edges[4]
-            = { "plot's top edge", "plot's bottom edge", "plot's left edge", "plot's right edge" };
+    const char *edges[4] = { "plot's top edge", "plot's bottom edge", "plot's left edge",
+                             "plot's right edge" };
     for (int i = 0; i < 4; ++i)
         line(QLatin1String(edges[i]), reader.edges[i], screen.edges[i], i >= 2);
 
@@ -327,10 +327,9 @@ QStringList compare(const PictureGeometry &screen, const PictureGeometry &reader
         auto box = [&](const QString &what, const QRect &r, const QRect &s) {
             if (r.isEmpty() || s.isEmpty()) {
                 if (r.isEmpty() != s.isEmpty())
-                    out << QStringLiteral("%1 %2").arg(what,
-                                                       r.isEmpty()
-                                                               ? QStringLiteral("missing")
-                                                               : QStringLiteral("not on screen"));
+                    out << QStringLiteral("%1 %2").arg(
+                            what, r.isEmpty() ? QStringLiteral("missing")
+                                              : QStringLiteral("not on screen"));
                 return;
             }
             const double d[4] = { mapX(r.left()) - s.left(), mapY(r.top()) - s.top(),

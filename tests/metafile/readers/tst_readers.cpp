@@ -219,8 +219,8 @@ void TestReaders::initTestCase()
         soffice.waitForFinished();
         m_soffice = QStringLiteral("LibreOffice took longer than 180 s");
     } else if (soffice.exitStatus() != QProcess::NormalExit || soffice.exitCode() != 0) {
-        m_soffice = QStringLiteral("LibreOffice failed: ")
-                + QString::fromLocal8Bit(soffice.readAll());
+        m_soffice =
+                QStringLiteral("LibreOffice failed: ") + QString::fromLocal8Bit(soffice.readAll());
     }
 }
 
@@ -277,8 +277,8 @@ void TestReaders::libreOffice()
     // Texts shrunk to the page are drawn with other hinting than on screen: their ink boxes
     // are only compared at the screen's size.
     const bool shrunk = wide < shown.frame.width();
-    const QStringList differences
-            = compare(shown, drawn, scale, Tolerances { 2, shrunk ? -1 : 2, true });
+    const QStringList differences =
+            compare(shown, drawn, scale, Tolerances { 2, shrunk ? -1 : 2, true });
     QVERIFY2(differences.isEmpty(), qPrintable(report(differences)));
 }
 
@@ -333,7 +333,7 @@ void TestReaders::libwmf()
                                to.top() + (logical.y() - from.top()) * sy);
             const auto found = std::find_if(glyphs.begin(), glyphs.end(), [&](const SvgGlyph &g) {
                 return g.bytes == byte && std::abs(g.at.x() - want.x()) <= 2.0 * scale
-                        && std::abs(g.at.y() - want.y()) <= 2.0 * scale;
+                       && std::abs(g.at.y() - want.y()) <= 2.0 * scale;
             });
             if (found == glyphs.end())
                 differences << QStringLiteral("'%1' of \"%2\" not drawn at %3,%4")
