@@ -44,6 +44,9 @@ where_available=(
     # qt6-svg 6.7.2-5 on (Debian 13 and later) they are split out of libqt6svg6, which no
     # longer brings them; Debian 12 has no such package, its libqt6svg6 holds them.
     qt6-svg-plugins
+    # The version the source layout is made with; other releases have other versions, whose
+    # layout differs, and the test command then says it cannot check the layout.
+    clang-format-14
 )
 
 # Both read the whole answer: grep -q in a pipe would leave before the writer finishes, and

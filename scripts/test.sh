@@ -2,11 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Vizozeda and runs every test: once in a release build, then again in a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows build's tests under Wine
-# (scripts/test-windows.sh). Installs what is missing first.
+# (scripts/test-windows.sh). Installs what is missing first and checks the source layout.
 # VIZOZEDA_NO_SANITIZERS=1 skips the second build, VIZOZEDA_NO_WINDOWS=1 the Windows one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
+# The source layout first: a quick failure, and the list of files to lay out.
+"$root/scripts/format.sh" --check
 jobs=$(nproc)
 
 run_suite() {
