@@ -22,7 +22,7 @@ file(MAKE_DIRECTORY ${FOLDER})
 file(COPY ${PROGRAM} DESTINATION ${FOLDER})
 set(pending ${FOLDER}/vizozeda.exe)
 foreach(plugin IN LISTS PLUGINS)
-    # platforms/qwindows.dll, styles/qwindowsvistastyle.dll: Qt looks beside the program.
+    # platforms/qwindows.dll and the style in styles/: Qt looks beside the program.
     get_filename_component(kind_dir ${plugin} DIRECTORY)
     get_filename_component(kind ${kind_dir} NAME)
     file(COPY ${plugin} DESTINATION ${FOLDER}/${kind})

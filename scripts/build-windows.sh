@@ -42,9 +42,10 @@ qt_prefix=$qt_dir/install
 compiler_version=$("$triple-g++-posix" --version | head -n 1)
 
 # Only what the program and its tests use: Core, Gui, Widgets and Test; the windows and
-# offscreen platforms and the Windows Vista style; no widgets, dialogs or document formats the
+# offscreen platforms and the native Windows style; no widgets, dialogs or document formats the
 # program never shows. OpenGL and Direct2D stay (the windows platform plugin of Qt 6.4 does
-# not link without them), the Direct2D platform plugin does not. Bundled libraries, so that
+# not link without them), the Direct2D platform plugin does not; the graphics view stays too
+# (the Windows 11 style of Qt 6.7 and later draws its shadows with one). Bundled libraries, so that
 # no DLL besides Qt's own and the compiler's runtime is needed.
 qt_options=(
     -DCMAKE_BUILD_TYPE=Release
@@ -62,7 +63,7 @@ qt_options=(
     -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_freetype=OFF
     -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF
     -DFEATURE_textmarkdownwriter=OFF -DFEATURE_movie=OFF -DFEATURE_sessionmanager=OFF
-    -DFEATURE_style_fusion=OFF -DFEATURE_graphicsview=OFF -DFEATURE_mdiarea=OFF
+    -DFEATURE_style_fusion=OFF -DFEATURE_mdiarea=OFF
     -DFEATURE_dockwidget=OFF -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF
     -DFEATURE_undoview=OFF -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF
     -DFEATURE_filedialog=OFF -DFEATURE_wizard=OFF -DFEATURE_columnview=OFF
