@@ -7,6 +7,8 @@
 # with a window manager, compared with the Linux build (built here when missing).
 # Wine runs in a private prefix, build/windows/wine, made on the first run.
 set -euo pipefail
+# Debian's wine 10 in unstable names no wineserver on PATH; it lives with Wine's libraries.
+PATH=$PATH:/usr/lib/x86_64-linux-gnu/wine:/usr/lib/wine
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build-windows.sh" --with-tests
 jobs=${VIZOZEDA_JOBS:-$(nproc)}

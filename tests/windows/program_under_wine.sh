@@ -12,6 +12,8 @@
 # WMFPLAY is the command that plays a metafile through GDI into a BMP (wmfplay-wine). The
 # screenshots, the played picture and the record dumps are left in OUTPUT_FOLDER.
 set -euo pipefail
+# Debian's wine 10 in unstable names no wineserver on PATH; it lives with Wine's libraries.
+PATH=$PATH:/usr/lib/x86_64-linux-gnu/wine:/usr/lib/wine
 zip=$(realpath "$1")
 linux_program=$(realpath "$2")
 wmf_dump=$(realpath "$3")
