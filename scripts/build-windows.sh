@@ -44,8 +44,9 @@ compiler_version=$("$triple-g++-posix" --version | head -n 1)
 # Only what the program and its tests use: Core, Gui, Widgets and Test; the windows and
 # offscreen platforms and the native Windows style; no widgets, dialogs or document formats the
 # program never shows. OpenGL and Direct2D stay (the windows platform plugin of Qt 6.4 does
-# not link without them), the Direct2D platform plugin does not; the graphics view stays too
-# (the Windows 11 style of Qt 6.7 and later draws its shadows with one). Bundled libraries, so that
+# not link without them), the Direct2D platform plugin does not; the graphics view, the MDI
+# area and the command link button stay too (the Windows 11 style of Qt 6.7 and later includes
+# them). Bundled libraries, so that
 # no DLL besides Qt's own and the compiler's runtime is needed.
 qt_options=(
     -DCMAKE_BUILD_TYPE=Release
@@ -63,12 +64,12 @@ qt_options=(
     -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_freetype=OFF
     -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF
     -DFEATURE_textmarkdownwriter=OFF -DFEATURE_movie=OFF -DFEATURE_sessionmanager=OFF
-    -DFEATURE_style_fusion=OFF -DFEATURE_mdiarea=OFF
+    -DFEATURE_style_fusion=OFF
     -DFEATURE_dockwidget=OFF -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF
     -DFEATURE_undoview=OFF -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF
     -DFEATURE_filedialog=OFF -DFEATURE_wizard=OFF -DFEATURE_columnview=OFF
     -DFEATURE_datawidgetmapper=OFF -DFEATURE_keysequenceedit=OFF -DFEATURE_lcdnumber=OFF
-    -DFEATURE_dial=OFF -DFEATURE_splashscreen=OFF -DFEATURE_commandlinkbutton=OFF
+    -DFEATURE_dial=OFF -DFEATURE_splashscreen=OFF
     -DFEATURE_fontcombobox=OFF -DFEATURE_textbrowser=OFF -DFEATURE_syntaxhighlighter=OFF
     -DFEATURE_toolbox=OFF -DFEATURE_progressdialog=OFF -DFEATURE_errormessage=OFF
 )
