@@ -35,6 +35,8 @@ run() {
     "$@"
 }
 
+no_qt_source=75 # exit status when Debian's source of the installed Qt cannot be fetched
+
 qt_source_package=$(dpkg-query -W -f='${source:Package}' qt6-base-dev-tools)
 qt_source_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools)
 qt_dir=$cache/$qt_source_package-$qt_source_version
@@ -102,8 +104,14 @@ fetch_qt_source() {
     run apt-get "${apt_options[@]}" update
     rm -rf "$qt_dir/source-unpack"
     mkdir -p "$qt_dir/source-unpack"
-    (cd "$qt_dir/source-unpack" \
-        && run apt-get "${apt_options[@]}" source --only-source "$qt_source_package=$qt_source_version")
+    if ! (cd "$qt_dir/source-unpack" \
+        && run apt-get "${apt_options[@]}" source --only-source "$qt_source_package=$qt_source_version"); then
+        # A mirror may lack the source of what it installs (seen with a partial mirror of
+        # unstable): nothing can be built, and the caller is told so by the status.
+        echo "windows: cannot fetch Debian's source of $qt_source_package $qt_source_version;" \
+            "the Windows build needs it" >&2
+        exit "$no_qt_source"
+    fi
     local unpacked
     unpacked=$(find "$qt_dir/source-unpack" -mindepth 1 -maxdepth 1 -type d | head -n 1)
     [ -f "$unpacked/CMakeLists.txt" ] || { echo "windows: no Qt source unpacked" >&2; exit 1; }

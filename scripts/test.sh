@@ -34,5 +34,13 @@ if [ "${VIZOZEDA_NO_SANITIZERS:-0}" != 1 ]; then
 fi
 if [ "${VIZOZEDA_NO_WINDOWS:-0}" != 1 ]; then
     # As when run by itself: its scripts choose each program's Qt platform.
-    env -u QT_QPA_PLATFORM "$root/scripts/test-windows.sh"
+    status=0
+    env -u QT_QPA_PLATFORM "$root/scripts/test-windows.sh" || status=$?
+    if [ "$status" -eq 75 ]; then
+        # The apt mirror has no source of the installed Qt (build-windows.sh said which).
+        echo "test: the Windows build is NOT checked: Debian's source of the installed Qt" \
+            "cannot be fetched from this machine's apt mirror; every Linux test passed"
+    elif [ "$status" -ne 0 ]; then
+        exit "$status"
+    fi
 fi
