@@ -115,6 +115,8 @@ def main():
     workdir = sys.argv[1]
     pyatspi.Registry.registerEventListener(on_event, "object:state-changed:showing",
                                            "object:announcement")
+    pump(0.2)
+    open(os.path.join(workdir, "listening"), "w").close()
 
     frame = wait_for("the main window as a frame",
                      lambda: app_window(TITLE, pyatspi.ROLE_FRAME), timeout=60)

@@ -58,8 +58,19 @@ case $mode in
 bus)
     # Accessibility on, as a reader turns it on.
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    # The check listens before the program starts, so that the program's bridge knows of its
+    # listeners from the start and sends every event (a program that started first missed the
+    # announcement now and then).
+    /usr/bin/python3 "$here/desktop_check.py" "$work" &
+    check_pid=$!
+    for _ in $(seq 600); do
+        [ -e "$work/listening" ] && break
+        kill -0 "$check_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -e "$work/listening" ] || fail "the check did not start listening"
     start_program
-    /usr/bin/python3 "$here/desktop_check.py" "$work" || fail "the check failed"
+    wait "$check_pid" || fail "the check failed"
     ;;
 orca)
     # Orca writes its debug log through a buffer it never flushes before it is killed; written
