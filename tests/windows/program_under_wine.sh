@@ -119,8 +119,9 @@ QT_QPA_PLATFORM=offscreen "$compare_pictures" "$out/windows_chart.png" "$out/win
     || fail "Grafic1.wmf played through GDI does not look like the chart on the screen"
 
 # The Start button's picture, a green triangle, on the button.
+# The count is the last line: ImageMagick 7 (Debian 13) prints a line "list" before it.
 green=$(convert "$out/windows.png" -crop 81x33+32+408 +repage -fx '(g-r>0.2 && g-b>0.2) ? 1 : 0' \
-    -format '%[fx:mean*w*h]' info:)
+    -format '%[fx:mean*w*h]\n' info: | tail -n 1)
 echo "green pixels on Start: $green"
 [ "${green%.*}" -ge 40 ] || fail "the Start button shows no picture"
 
@@ -161,10 +162,14 @@ cp "$work/linux/Grafic1.wmf" "$out/linux.wmf"
 
 # Records without what follows the fonts: kinds, objects, modes, colours and texts, but no
 # coordinates, glyph advances, face names or the family bits read from the face (each system
-# has its own faces: Wine, without Arial, draws the title in another one).
+# has its own faces: Wine, without Arial, draws the title in another one). Nor the clip
+# changes and the text state put in force after them: a text's box follows its font's
+# metrics, and where it lies within the clip in force no new clip is written (Wine 10's
+# metrics, on Debian 13, leave the titles' clips out).
 records() {
     "$wmf_dump" "$1" | awk '
         /^placeable/ { next }
+        $3 ~ /^(SAVEDC|RESTOREDC|INTERSECTCLIPRECT|SETTEXTALIGN|SETBKMODE)$/ { next }
         $3 ~ /^(RECTANGLE|POLYLINE|POLYGON|LINETO|MOVETO|INTERSECTCLIPRECT|ELLIPSE)$/ { print $3; next }
         $3 ~ /TEXTOUT/ { text = $0; sub(/^[^"]*/, "", text); sub(/" dx.*$/, "\"", text); print $3, text; next }
         $3 == "CREATEFONTINDIRECT" { sub(/^ *[0-9]+ @[0-9]+ +/, ""); sub(/ family .*$/, ""); print; next }
