@@ -111,8 +111,9 @@ import -window "$window" "$out/windows.png"
 save_chart "$window" "$folder"
 cp "$folder/Grafic1.wmf" "$out/windows.wmf"
 
-# The saved picture as GDI draws it, against the chart on the screen (Chart1 at 1,1, 569 x 250).
-convert "$out/windows.png" -crop 569x250+1+1 +repage "$out/windows_chart.png"
+# The saved picture as GDI draws it, against the chart on the screen: Chart1 at 1,1, 569 x 250,
+# whose client area inside its 2-pixel edge the picture holds.
+convert "$out/windows.png" -crop 565x246+3+3 +repage "$out/windows_chart.png"
 [ -x "$wmfplay" ] || fail "no GDI player at '$wmfplay'"
 "$wmfplay" "$out/windows.wmf" "$out/windows_played.bmp" || fail "GDI cannot play Grafic1.wmf"
 QT_QPA_PLATFORM=offscreen "$compare_pictures" "$out/windows_chart.png" "$out/windows_played.bmp" \
