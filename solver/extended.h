@@ -29,22 +29,29 @@ class X87Extended
 {
 public:
     constexpr X87Extended() = default;
-    X87Extended(double value) : m_value(value) { }
+    X87Extended(double value)
+        : m_value(value)
+    {
+    }
     template<std::integral I>
-    X87Extended(I value) : m_value(static_cast<long double>(value))
+    X87Extended(I value)
+        : m_value(static_cast<long double>(value))
     {
     }
     static X87Extended fromInt64(std::int64_t value) { return X87Extended(value); }
     static X87Extended fromUint64(std::uint64_t value) { return X87Extended(value); }
-    explicit X87Extended(long double value) : m_value(value) { }
+    explicit X87Extended(long double value)
+        : m_value(value)
+    {
+    }
     long double value() const { return m_value; }
 
     static X87Extended fromParts(ExtendedParts parts)
     {
         // Little-endian 10 bytes: significand, then sign and exponent.
         unsigned char bytes[sizeof(long double)] = {};
-        const std::uint16_t top = static_cast<std::uint16_t>(
-                (parts.negative ? 0x8000u : 0u) | (parts.biasedExponent & 0x7FFFu));
+        const std::uint16_t top = static_cast<std::uint16_t>((parts.negative ? 0x8000u : 0u)
+                                                             | (parts.biasedExponent & 0x7FFFu));
         std::memcpy(bytes, &parts.significand, 8);
         std::memcpy(bytes + 8, &top, 2);
         long double value;
