@@ -4,8 +4,8 @@
 // of the unit's results taken once on x86 (extended_cases.inc, from make_extended_cases).
 //
 // VIZOZEDA_SOFT_EXTENDED_ROUNDS sets the length of the random stream compared with the unit
-// (default 1000000 operand pairs, each through 10 operations); emulators and sanitizer
-// builds give a smaller one.
+// (default 1000000 operand pairs, each through 10 operations, 100000 in a sanitizer build);
+// emulators give a smaller one.
 
 #include "extended_cases.h"
 #include "soft_extended.h"
@@ -230,7 +230,13 @@ TEST_F(AgainstTheX87, ConversionsOfEdgeValues)
 int rounds()
 {
     const char *text = std::getenv("VIZOZEDA_SOFT_EXTENDED_ROUNDS");
-    return text ? std::atoi(text) : 1000000;
+    if (text)
+        return std::atoi(text);
+#if defined(__SANITIZE_ADDRESS__)
+    return 100000;
+#else
+    return 1000000;
+#endif
 }
 
 TEST_F(AgainstTheX87, RandomOperands)
