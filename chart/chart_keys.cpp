@@ -82,7 +82,8 @@ ChartKeys::ChartKeys(ChartWidget *chart)
         m_chart->addAction(action);
     };
     // A keypad key that no sequence names with Qt::KeypadModifier is matched without it.
-    add(ChartKey::ZoomIn, { QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal) });
+    add(ChartKey::ZoomIn,
+        { QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal) });
     add(ChartKey::ZoomOut, { QKeySequence(Qt::CTRL | Qt::Key_Minus) });
     add(ChartKey::ScrollLeft, { QKeySequence(Qt::CTRL | Qt::Key_Left) });
     add(ChartKey::ScrollRight, { QKeySequence(Qt::CTRL | Qt::Key_Right) });
