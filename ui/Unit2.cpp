@@ -65,6 +65,7 @@ TAboutBox::TAboutBox(QWidget *parent)
     m_largePicture = transparentPicture(QStringLiteral(":/pictures/about@2x.png"));
     m_largePicture.setDevicePixelRatio(2);
     ui->ProgramIcon->setPixmap(m_picture);
+    nameWithVersion();
 
     connect(ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -111,6 +112,14 @@ void TAboutBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TAboutBox::nameWithVersion()
+{
+    // A reader opening a dialog speaks its texts of three words or more, so "Версия 1" alone
+    // would go unheard: the product's name carries it.
+    ui->ProductName->setAccessibleName(ui->ProductName->text().trimmed() + QStringLiteral(", ")
+                                       + ui->Version->text());
 }
 
 void TAboutBox::placeAtScreenCentre()
