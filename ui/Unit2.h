@@ -49,6 +49,7 @@ protected:
 
 private:
     void placeAtScreenCentre();
+    void loadPictures();
 
     std::unique_ptr<Ui::TAboutBox> ui;
     QPixmap m_picture;
