@@ -132,15 +132,16 @@ TForm1::TForm1(QWidget *parent)
     , m_controls(std::make_unique<Controls>(*ui))
 {
     vizozeda::installFormAccessibility();
+    // Fixed border with a system menu, minimise and close, no maximise; the close button has
+    // to be asked for once the hints are given one by one. Set before the controls exist:
+    // afterwards it would polish every one of them against the style sheet a second time.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     ui->setupUi(this);
     m_announcer = std::make_unique<vizozeda::Announcer>(*this);
     readRegionalSettings();
     vizozeda::watchRegionalSettings(this, [this] { readRegionalSettings(); });
     ui->BitBtn1->setIcon(vizozeda::pictureIcon(QStringLiteral("start")));
-    // Fixed border with a system menu, minimise and close, no maximise; the close button has
-    // to be asked for once the hints are given one by one.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     for (QLabel *label : findChildren<QLabel *>()) {
         if (label->objectName().startsWith(QLatin1String("Label")))

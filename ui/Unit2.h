@@ -50,6 +50,7 @@ protected:
 private:
     void placeAtScreenCentre();
     void nameWithVersion();
+    void loadPictures();
 
     std::unique_ptr<Ui::TAboutBox> ui;
     QPixmap m_picture;

@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "about_visit.h"
+#include "font_faces.h"
 #include "font_substitutes.h"
 #include "shell.h"
 #include "solving_pass.h"
@@ -142,7 +143,7 @@ void TestAboutBox::form()
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
 
-    QCOMPARE(box.font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(box.font().family(), vizozeda::standInFamily(QStringLiteral("MS Sans Serif")));
     QCOMPARE(box.font().pixelSize(), 11);
     QCOMPARE(box.backgroundRole(), QPalette::Button);
 

@@ -6,6 +6,7 @@
 #include "about_visit.h"
 #include "chart_widget.h"
 #include "disabled_text.h"
+#include "font_faces.h"
 #include "modal_closer.h"
 #include "number_format.h"
 #include "shell.h"
@@ -307,7 +308,8 @@ void MainWindowTest::fonts()
     QFETCH(QStringList, drawnWith);
 
     const QFont font = control<QWidget>(QTest::currentDataTag())->font();
-    QCOMPARE(font.family(), family);
+    // By its own name where it stands in for a Windows face.
+    QCOMPARE(font.family(), vizozeda::standInFamily(family));
     QCOMPARE(font.pixelSize(), pixelSize);
     QCOMPARE(font.bold(), bold);
     const QFontInfo drawn(font);
