@@ -175,6 +175,17 @@ SoftExtended propagate(const ExtendedParts &a, Kind ka, const ExtendedParts &b, 
     return quiet(a.negative ? b : a);
 }
 
+SoftExtended roundPack(bool negative, int exponent, std::uint64_t hi, std::uint64_t lo);
+
+// roundPack's common case, inline: a normal result that rounds into the normal range.
+inline SoftExtended roundPackFast(bool negative, int exponent, std::uint64_t hi, std::uint64_t lo)
+{
+    if (static_cast<unsigned>(exponent - 1) >= 0x7FFDu || hi == ~std::uint64_t { 0 })
+        return roundPack(negative, exponent, hi, lo);
+    hi += lo > kHalf || (lo == kHalf && (hi & 1));
+    return make(negative, exponent, hi);
+}
+
 // Rounds (hi + lo / 2^64) * 2^(exponent - kBias - 63), hi with its top bit set, to the
 // nearest extended value, ties to even; below the normal range the significand is shifted
 // right first, so that a denormal is rounded once, at its own last place.
@@ -234,7 +245,7 @@ SoftExtended multiplyFinite(bool negative, int ea, std::uint64_t sa, int eb, std
         p.lo <<= 1;
         --exponent;
     }
-    return roundPack(negative, exponent, p.hi, p.lo);
+    return roundPackFast(negative, exponent, p.hi, p.lo);
 }
 
 // The sum of two non-zero finite values.
@@ -285,7 +296,7 @@ SoftExtended addFinite(Unpacked a, Unpacked b)
         }
         exponent -= shift;
     }
-    return roundPack(a.negative, exponent, hi, lo);
+    return roundPackFast(a.negative, exponent, hi, lo);
 }
 
 SoftExtended add(const ExtendedParts &pa, const ExtendedParts &pb, bool negateB)
