@@ -135,7 +135,8 @@ public:
     enum Call { Sync, Close, SyncUnsupported };
     explicit FailingFinish(Call call)
     {
-        FileFinishCalls calls { ::fdatasync, ::close };
+        FileCalls calls = setFileCalls({});
+        setFileCalls(calls);
         if (call == Sync)
             calls.sync = [](int) {
                 errno = EIO;
@@ -152,12 +153,12 @@ public:
                 errno = EIO;
                 return -1;
             };
-        m_previous = setFileFinishCalls(calls);
+        m_previous = setFileCalls(calls);
     }
-    ~FailingFinish() { setFileFinishCalls(m_previous); }
+    ~FailingFinish() { setFileCalls(m_previous); }
 
 private:
-    FileFinishCalls m_previous {};
+    FileCalls m_previous {};
 };
 
 struct stat statOf(const QString &path)
