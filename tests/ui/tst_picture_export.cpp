@@ -13,6 +13,7 @@
 #include "cp1251.h"
 
 #include <QApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QPainter>
 #include <QProcess>
@@ -25,11 +26,14 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <linux/capability.h>
 #include <optional>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace vizozeda;
@@ -127,16 +131,18 @@ private:
     bool m_set = false;
 };
 
-// Makes the flush or the close of written files fail while it lives: with EIO, or for a
-// flush with EINVAL, as for a file that cannot be flushed.
-class FailingFinish
+// Makes one of the file calls fail while it lives: the flush or the close with EIO, the
+// flush with EINVAL as for a file that cannot be flushed, the cut to length with EIO, the
+// reservation of space as on a file system that cannot reserve any.
+class FailingCall
 {
 public:
-    enum Call { Sync, Close, SyncUnsupported };
-    explicit FailingFinish(Call call)
+    enum Call { Sync, Close, SyncUnsupported, Truncate, AllocateUnsupported, None };
+    explicit FailingCall(Call call)
     {
         FileCalls calls = setFileCalls({});
         setFileCalls(calls);
+        m_previous = calls;
         if (call == Sync)
             calls.sync = [](int) {
                 errno = EIO;
@@ -147,15 +153,22 @@ public:
                 errno = EINVAL;
                 return -1;
             };
-        else
+        else if (call == Close)
             calls.close = [](int fd) {
                 ::close(fd);
                 errno = EIO;
                 return -1;
             };
-        m_previous = setFileCalls(calls);
+        else if (call == Truncate)
+            calls.truncate = [](int, off_t) {
+                errno = EIO;
+                return -1;
+            };
+        else if (call == AllocateUnsupported)
+            calls.allocate = [](int, off_t) { return int(EOPNOTSUPP); };
+        setFileCalls(calls);
     }
-    ~FailingFinish() { setFileCalls(m_previous); }
+    ~FailingCall() { setFileCalls(m_previous); }
 
 private:
     FileCalls m_previous {};
@@ -176,6 +189,119 @@ QString failureOf(const std::function<void()> &f)
         return QString::fromUtf8(e.what());
     }
     return QStringLiteral("(no failure)");
+}
+
+// What a save in a sandbox left: its failure, the picture file's bytes and inode, the folder's
+// entries; or why no sandbox could be had.
+struct SandboxResult
+{
+    QString skipped;
+    QString failure;
+    QByteArray contents;
+    bool sameInode = false;
+    QStringList entries;
+};
+
+// Gives up every capability: root, in a namespace or not, is then held to the permission bits
+// as the user is.
+bool dropCapabilities()
+{
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct data[2] = {};
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+bool writeText(const char *path, const QByteArray &text)
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, text.constData(), std::size_t(text.size())) == text.size();
+    return ::close(fd) == 0 && ok;
+}
+
+// A mount namespace of its own, as root, or else a user namespace whose root is this user.
+QString enterNamespace()
+{
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (uid == 0 && unshare(CLONE_NEWNS) == 0)
+        return {};
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return QStringLiteral("neither a mount nor a user namespace here: ")
+               + QString::fromLocal8Bit(std::strerror(errno));
+    if (!writeText("/proc/self/setgroups", "deny")
+        || !writeText("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1")
+        || !writeText("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+        return QStringLiteral("cannot map the user into a user namespace");
+    return {};
+}
+
+// Runs save in a child process, on a tmpfs mounted with options over dir (in a namespace of
+// the child's own), after prepare has made the files there; prepare and save see that tmpfs as
+// the current folder, and save runs without capabilities. The child is forked from this
+// process, so its calls must not need other threads: the picture's bytes are made before.
+SandboxResult inSandbox(const QString &dir, const QByteArray &options,
+                        const std::function<void()> &prepare, const std::function<void()> &save)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return { QStringLiteral("no pipe") };
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        alarm(60); // a child that hangs ends
+        QByteArray out;
+        QDataStream stream(&out, QIODevice::WriteOnly);
+        const QByteArray path = QFile::encodeName(dir);
+        QString skipped = enterNamespace();
+        if (skipped.isEmpty() && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            skipped = QStringLiteral("cannot make the mounts private: ")
+                      + QString::fromLocal8Bit(std::strerror(errno));
+        if (skipped.isEmpty()
+            && mount("tmpfs", path.constData(), "tmpfs", 0, options.constData()) != 0)
+            skipped = QStringLiteral("cannot mount a tmpfs here: ")
+                      + QString::fromLocal8Bit(std::strerror(errno));
+        if (skipped.isEmpty() && chdir(path.constData()) != 0)
+            skipped = QStringLiteral("cannot enter the tmpfs");
+        stream << skipped;
+        if (skipped.isEmpty()) {
+            prepare();
+            const ino_t inode = statOf(kName).st_ino;
+            QString failure = QStringLiteral("(no failure)");
+            if (!dropCapabilities())
+                failure = QStringLiteral("(capabilities kept)");
+            else
+                failure = failureOf(save);
+            stream << failure << readAll(kName) << (statOf(kName).st_ino == inode)
+                   << entries(QStringLiteral("."));
+        }
+        const bool sent =
+                ::write(channel[1], out.constData(), std::size_t(out.size())) == out.size();
+        _exit(sent ? 0 : 1);
+    }
+    ::close(channel[1]);
+    QByteArray in;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(channel[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        in.append(buffer, n);
+    }
+    ::close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    SandboxResult result;
+    QDataStream stream(in);
+    stream >> result.skipped;
+    if (result.skipped.isEmpty())
+        stream >> result.failure >> result.contents >> result.sameInode >> result.entries;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || stream.status() != QDataStream::Ok)
+        result.failure = QStringLiteral("(the sandbox failed)");
+    return result;
 }
 
 } // namespace
@@ -399,50 +525,91 @@ void TestPictureExport::fileSizeLimit()
 void TestPictureExport::fullFilesystem_data()
 {
     QTest::addColumn<QByteArray>("options");
+    QTest::addColumn<int>("oldPages"); // the old file's length in 4 KiB pages, before the picture's
     QTest::addColumn<bool>("fill");
+    QTest::addColumn<bool>("inPlace"); // the folder read-only, the file writable
+    QTest::addColumn<int>("call");
     QTest::addColumn<QString>("message");
+    const QString writeError = QStringLiteral("Stream write error");
+    const int none = int(FailingCall::None);
     QTest::newRow("no space left")
-            << QByteArray("size=32k,mode=0777") << true << QStringLiteral("Stream write error");
+            << QByteArray("size=64k,mode=0777") << -1 << true << false << none << writeError;
     // No new file can be made, and it is not refused: the old one is not written over either.
-    QTest::newRow("no file left") << QByteArray("size=1m,nr_inodes=2,mode=0777") << false
+    QTest::newRow("no file left") << QByteArray("size=1m,nr_inodes=2,mode=0777") << -1 << false
+                                  << false << none
                                   << QStringLiteral("Cannot create file Grafic0.wmf");
+    // In place, the new picture longer than the old one: a full disk is found before the old
+    // bytes are overwritten, whether or not the file system reserves space.
+    QTest::newRow("in place, no space left")
+            << QByteArray("size=64k,mode=0777") << -1 << true << true << none << writeError;
+    QTest::newRow("in place, no space left, no reservation")
+            << QByteArray("size=64k,mode=0777") << -1 << true << true
+            << int(FailingCall::AllocateUnsupported) << writeError;
+    // With room, longer or shorter than the old file, the file holds the picture alone.
+    QTest::newRow("in place, longer") << QByteArray("size=1m,mode=0777") << -1 << false << true
+                                      << none << QStringLiteral("(no failure)");
+    QTest::newRow("in place, longer, no reservation")
+            << QByteArray("size=1m,mode=0777") << -1 << false << true
+            << int(FailingCall::AllocateUnsupported) << QStringLiteral("(no failure)");
+    QTest::newRow("in place, shorter") << QByteArray("size=1m,mode=0777") << 2 << false << true
+                                       << none << QStringLiteral("(no failure)");
+    // A failure after the old bytes are overwritten is told.
+    QTest::newRow("in place, the cut fails") << QByteArray("size=1m,mode=0777") << 2 << false
+                                             << true << int(FailingCall::Truncate) << writeError;
 }
 
-// A tiny filesystem filled up, mounted in a mount namespace of this thread's own.
+// A tiny filesystem, filled up, in a namespace of a child's own, with the folder read-only
+// where the picture is to be written in place. The old picture is shorter than the new one by
+// a page at least (oldPages -1), or longer by oldPages pages.
 void TestPictureExport::fullFilesystem()
 {
     QFETCH(QByteArray, options);
+    QFETCH(int, oldPages);
     QFETCH(bool, fill);
+    QFETCH(bool, inPlace);
+    QFETCH(int, call);
     QFETCH(QString, message);
+    // Bytes of four pictures' length: the file takes pages that the old one has not.
+    const QByteArray picture = pictureBytes(m_chart, kScreen).repeated(4);
+    constexpr int kPage = 4096;
+    QVERIFY(picture.size() > 2 * kPage);
+    QByteArray earlier;
+    for (int i = 0; earlier.size()
+                    < (oldPages < 0 ? picture.size() - kPage : picture.size() + oldPages * kPage);
+         ++i)
+        earlier.append(char('a' + i % 26));
     const QString dir = freshDir();
-    const QByteArray path = QFile::encodeName(dir);
-    if (unshare(CLONE_NEWNS) != 0)
-        QSKIP(qPrintable(QStringLiteral("no mount namespace here: ") + std::strerror(errno)));
-    // Keep the mount from reaching the parent namespace.
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        QSKIP(qPrintable(QStringLiteral("cannot make the mounts private: ")
-                         + std::strerror(errno)));
-    if (mount("tmpfs", path.constData(), "tmpfs", 0, options.constData()) != 0)
-        QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here: ") + std::strerror(errno)));
     QDir::setCurrent(m_startDir);
-    QDir::setCurrent(dir); // the new filesystem, not the folder under it
-    writeFile(kName, kEarlier);
-    if (fill) {
-        QFile filler(QStringLiteral("filler"));
-        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray block(1024, 'x');
-        while (filler.write(block) == block.size()) { }
-    }
-    const QString failure = failureOf([&] { savePicture(m_chart, kName, kScreen); });
-    const QByteArray earlier = readAll(kName);
-    const QStringList left = entries(dir);
-    QDir::setCurrent(m_startDir);
-    umount2(path.constData(), MNT_DETACH);
-    QCOMPARE(failure, message);
-    QCOMPARE(earlier, kEarlier);
+
+    const SandboxResult result = inSandbox(
+            dir, options,
+            [&] {
+                writeFile(kName, earlier);
+                if (fill) {
+                    QFile filler(QStringLiteral("filler"));
+                    if (filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+                        const QByteArray block(1024, 'x');
+                        while (filler.write(block) == block.size()) { }
+                    }
+                }
+                if (inPlace)
+                    chmod(".", 0555);
+            },
+            [&] {
+                FailingCall failing { FailingCall::Call(call) };
+                writePictureFile(kName, picture);
+            });
+    if (!result.skipped.isEmpty())
+        QSKIP(qPrintable(result.skipped));
+    QCOMPARE(result.failure, message);
+    if (message == QStringLiteral("(no failure)"))
+        QCOMPARE(result.contents, picture);
+    else if (call != int(FailingCall::Truncate))
+        QCOMPARE(result.contents, earlier);
+    QCOMPARE(result.sameInode, inPlace || message != QStringLiteral("(no failure)"));
     const QStringList expected =
             fill ? QStringList { kName, QStringLiteral("filler") } : QStringList { kName };
-    QCOMPARE(left, expected);
+    QCOMPARE(result.entries, expected);
 }
 
 void TestPictureExport::replacingKeepsThePermissionBits_data()
@@ -554,12 +721,12 @@ void TestPictureExport::failedFlushOrClose_data()
     QTest::addColumn<int>("call");
     QTest::addColumn<bool>("inPlace");
     QTest::addColumn<bool>("fails");
-    QTest::newRow("flush, replacing") << int(FailingFinish::Sync) << false << true;
-    QTest::newRow("close, replacing") << int(FailingFinish::Close) << false << true;
-    QTest::newRow("flush, in place") << int(FailingFinish::Sync) << true << true;
-    QTest::newRow("close, in place") << int(FailingFinish::Close) << true << true;
+    QTest::newRow("flush, replacing") << int(FailingCall::Sync) << false << true;
+    QTest::newRow("close, replacing") << int(FailingCall::Close) << false << true;
+    QTest::newRow("flush, in place") << int(FailingCall::Sync) << true << true;
+    QTest::newRow("close, in place") << int(FailingCall::Close) << true << true;
     // Nothing to flush is no failure.
-    QTest::newRow("no flush there") << int(FailingFinish::SyncUnsupported) << false << false;
+    QTest::newRow("no flush there") << int(FailingCall::SyncUnsupported) << false << false;
 }
 
 // The old picture stays when the new one may not be on disk; written in place, what was
@@ -579,7 +746,7 @@ void TestPictureExport::failedFlushOrClose()
         std::optional<AsNobody> nobody;
         if (inPlace && !nobody.emplace().ok())
             QSKIP("cannot take the ids of nobody here");
-        FailingFinish failing { FailingFinish::Call(call) };
+        FailingCall failing { FailingCall::Call(call) };
         message = failureOf([&] { savePicture(m_chart, kName, kScreen); });
     }
     QCOMPARE(message,
