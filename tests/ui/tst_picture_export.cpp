@@ -191,6 +191,11 @@ QString failureOf(const std::function<void()> &f)
     return QStringLiteral("(no failure)");
 }
 
+// Where the links of a test lie. Direct: Grafic0.wmf in the folder leads to the file. Chain:
+// the user's own Grafic0.wmf leads to a link in the folder, which leads to the file. Folder:
+// the user's own Grafic0.wmf leads through a link to a folder, kept in the folder.
+enum LinkLayout { Direct, Chain, Folder };
+
 // What a save in a sandbox left: its failure, the picture file's bytes and inode, the folder's
 // entries; or why no sandbox could be had.
 struct SandboxResult
@@ -334,6 +339,8 @@ private slots:
     void failedFlushOrClose_data();
     void failedFlushOrClose();
     void aLinkStaysALink();
+    void linksFollowedAsTheKernelWould_data();
+    void linksFollowedAsTheKernelWould();
     void libwmfRendersThePicture();
 
 private:
@@ -765,6 +772,89 @@ void TestPictureExport::aLinkStaysALink()
     QVERIFY(QFileInfo(kName).isSymLink());
     QCOMPARE(readAll(target), pictureBytes(m_chart, kScreen));
     QCOMPARE(entries(dir), (QStringList { kName, target }));
+}
+
+void TestPictureExport::linksFollowedAsTheKernelWould_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<bool>("folderOthers"); // the folder is another user's
+    QTest::addColumn<bool>("linkOthers"); // the link in it is another user's
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("another's link, sticky folder all may write")
+            << int(Direct) << 01777 << false << true << false;
+    QTest::newRow("own link, sticky folder all may write")
+            << int(Direct) << 01777 << false << false << true;
+    QTest::newRow("the folder owner's link") << int(Direct) << 01777 << true << true << true;
+    QTest::newRow("another's link, folder not sticky")
+            << int(Direct) << 0777 << false << true << true;
+    QTest::newRow("another's link, sticky folder not all may write")
+            << int(Direct) << 01775 << false << true << true;
+    QTest::newRow("own link to another's link") << int(Chain) << 01777 << false << true << false;
+    QTest::newRow("own link to an own link") << int(Chain) << 01777 << false << false << true;
+    QTest::newRow("own link through another's folder link")
+            << int(Folder) << 01777 << false << true << false;
+}
+
+// Links in a sticky folder that all may write (as the shared temporary folder) that another
+// user made are not followed; all others are, and the file they lead to is replaced.
+void TestPictureExport::linksFollowedAsTheKernelWould()
+{
+    QFETCH(int, layout);
+    QFETCH(int, folderMode);
+    QFETCH(bool, folderOthers);
+    QFETCH(bool, linkOthers);
+    QFETCH(bool, followed);
+    if ((folderOthers || linkOthers) && geteuid() != 0)
+        QSKIP("only root may give a link or a folder to another user");
+    const QString dir = freshDir();
+    const auto give = [](const QString &path) {
+        return lchown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+    };
+    QVERIFY(QDir().mkdir(QStringLiteral("box")) && QDir().mkdir(QStringLiteral("plain"))
+            && QDir().mkdir(QStringLiteral("real")));
+    QString target = QStringLiteral("secret.wmf");
+    QString start = QStringLiteral("plain");
+    if (layout == Direct) {
+        start = QStringLiteral("box");
+        QVERIFY(QFile::link(QStringLiteral("../secret.wmf"), QStringLiteral("box/") + kName));
+        QVERIFY(!linkOthers || give(QStringLiteral("box/") + kName));
+    } else if (layout == Chain) {
+        QVERIFY(QFile::link(QStringLiteral("../box/x.wmf"), QStringLiteral("plain/") + kName));
+        QVERIFY(QFile::link(QStringLiteral("../secret.wmf"), QStringLiteral("box/x.wmf")));
+        QVERIFY(!linkOthers || give(QStringLiteral("box/x.wmf")));
+    } else {
+        target = QStringLiteral("real/secret.wmf");
+        QVERIFY(QFile::link(QStringLiteral("../box/sub/secret.wmf"),
+                            QStringLiteral("plain/") + kName));
+        QVERIFY(QFile::link(QStringLiteral("../real"), QStringLiteral("box/sub")));
+        QVERIFY(!linkOthers || give(QStringLiteral("box/sub")));
+    }
+    writeFile(target, kEarlier);
+    QVERIFY(chmod(QFile::encodeName(target).constData(), 0600) == 0);
+    QVERIFY(!folderOthers || give(QStringLiteral("box")));
+    QVERIFY(chmod("box", mode_t(folderMode)) == 0);
+    const QStringList boxBefore = entries(QStringLiteral("box"));
+
+    QDir::setCurrent(start);
+    const QString failure = failureOf([&] { savePicture(m_chart, kName, kScreen); });
+    QVERIFY(QFileInfo(kName).isSymLink());
+    QDir::setCurrent(dir);
+    if (followed) {
+        QCOMPARE(failure, QStringLiteral("(no failure)"));
+        QCOMPARE(readAll(target), pictureBytes(m_chart, kScreen));
+    } else {
+        QCOMPARE(failure, QStringLiteral("Cannot create file Grafic0.wmf"));
+        QCOMPARE(readAll(target), kEarlier);
+        QCOMPARE(int(statOf(target).st_mode & 07777), 0600);
+        QCOMPARE(entries(QStringLiteral("real")),
+                 layout == Folder ? QStringList { QStringLiteral("secret.wmf") } : QStringList {});
+    }
+    QCOMPARE(entries(QStringLiteral("box")), boxBefore);
+    QStringList top { QStringLiteral("box"), QStringLiteral("plain"), QStringLiteral("real") };
+    if (layout != Folder)
+        top.append(QStringLiteral("secret.wmf"));
+    QCOMPARE(entries(dir), top);
 }
 
 // An independent reader: libwmf's wmf2svg.
