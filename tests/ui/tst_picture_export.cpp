@@ -467,6 +467,8 @@ void TestPictureExport::readOnlyDirectory()
 {
     const QString dir = freshDir();
     writeFile(kName, kEarlier);
+    // Read-only for its owner too: a file the user may write would be written in place.
+    QVERIFY(chmod(QFile::encodeName(kName).constData(), 0444) == 0);
     QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
                                                | QFile::ExeGroup | QFile::ReadOther
                                                | QFile::ExeOther));
