@@ -43,7 +43,11 @@ int allocateFile(int fd, off_t length)
 #ifdef __linux__
     // Not posix_fallocate: where the file system cannot reserve space, glibc's stand-in
     // writes a byte into every block, beyond the old end too, and can stop half-way.
-    return ::fallocate(fd, 0, 0, length) == 0 ? 0 : errno;
+    int result;
+    do
+        result = ::fallocate(fd, 0, 0, length) == 0 ? 0 : errno;
+    while (result == EINTR);
+    return result;
 #else
     Q_UNUSED(fd);
     Q_UNUSED(length);

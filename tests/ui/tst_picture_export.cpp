@@ -330,6 +330,7 @@ private slots:
     void fileSizeLimit();
     void fullFilesystem_data();
     void fullFilesystem();
+    void inPlaceBeyondTheFileSizeLimit();
     void replacingKeepsThePermissionBits_data();
     void replacingKeepsThePermissionBits();
     void aNewFileFollowsTheUmask();
@@ -619,6 +620,31 @@ void TestPictureExport::fullFilesystem()
     const QStringList expected =
             fill ? QStringList { kName, QStringLiteral("filler") } : QStringList { kName };
     QCOMPARE(result.entries, expected);
+}
+
+// The size limit is found before the old bytes are overwritten, as a full disk is.
+void TestPictureExport::inPlaceBeyondTheFileSizeLimit()
+{
+    const QByteArray picture = pictureBytes(m_chart, kScreen);
+    const QByteArray earlier = picture.left(picture.size() / 2);
+    const QString dir = freshDir();
+    QDir::setCurrent(m_startDir);
+    const SandboxResult result = inSandbox(
+            dir, "size=1m,mode=0777",
+            [&] {
+                writeFile(kName, earlier);
+                chmod(".", 0555);
+            },
+            [&] {
+                FileSizeLimit limit(rlim_t(earlier.size() + 1));
+                if (limit.isSet())
+                    writePictureFile(kName, picture);
+            });
+    if (!result.skipped.isEmpty())
+        QSKIP(qPrintable(result.skipped));
+    QCOMPARE(result.failure, QStringLiteral("Stream write error"));
+    QCOMPARE(result.contents, earlier);
+    QCOMPARE(result.entries, QStringList { kName });
 }
 
 void TestPictureExport::replacingKeepsThePermissionBits_data()
