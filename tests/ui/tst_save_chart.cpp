@@ -16,8 +16,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using testsupport::ModalCloser;
 
@@ -147,6 +149,9 @@ void TestSaveChart::emptyPlotSavesToo()
 // user's that nobody else may read: the save is refused and the file stays as it was.
 void TestSaveChart::plantedLinkRefused()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("links and their owners are Unix's");
+#else
     if (geteuid() != 0)
         QSKIP("only root may give a link to another user");
     QVERIFY(chmod(".", 01777) == 0);
@@ -167,6 +172,7 @@ void TestSaveChart::plantedLinkRefused()
     QCOMPARE(files(), (QStringList { "Grafic0.wmf", "own" }));
     QCOMPARE(QDir("own").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList { "secret" });
+#endif
 }
 
 QTEST_MAIN(TestSaveChart)
