@@ -229,8 +229,9 @@ bool takeOver(int fd, const struct stat &old)
 
 // Makes sure the new picture fits before a byte of the old one is overwritten: its blocks
 // reserved, and the part beyond the old end written. Where the file system reserves no space,
-// that part alone takes the new blocks: the old bytes sit in blocks the file has. On failure
-// the file is cut back to its old length, so that it holds the old picture as it was.
+// that part alone takes the new blocks: the old bytes sit in blocks the file has (on a
+// copy-on-write file system an overwrite takes new blocks too, which no call reserves). On
+// failure the file is cut back to its old length, so that it holds the old picture as it was.
 bool makeRoom(int fd, off_t oldSize, const QByteArray &bytes)
 {
     const off_t size = bytes.size();
