@@ -14,7 +14,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #else
@@ -264,6 +267,80 @@ void writeInPlace(const QString &fileName, int folder, const QByteArray &name,
         throw Failure(kWriteError);
 }
 
+// A write beyond the file size limit (ulimit -f) raises SIGXFSZ, which ends the program unless
+// it is handled. Held back on this thread while it lives, and taken when raised meanwhile, it
+// leaves the write failing with EFBIG, a failure like any other.
+class SizeLimitSignalHeld
+{
+public:
+    SizeLimitSignalHeld()
+    {
+        sigemptyset(&m_signal);
+        sigaddset(&m_signal, SIGXFSZ);
+        pthread_sigmask(SIG_BLOCK, &m_signal, &m_previous);
+        sigset_t pending;
+        sigemptyset(&pending);
+        m_pendingBefore = sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ) == 1;
+    }
+    SizeLimitSignalHeld(const SizeLimitSignalHeld &) = delete;
+    SizeLimitSignalHeld &operator=(const SizeLimitSignalHeld &) = delete;
+    ~SizeLimitSignalHeld()
+    {
+        // One raised before is not this save's to take.
+        const timespec now {};
+        if (!m_pendingBefore)
+            while (sigtimedwait(&m_signal, nullptr, &now) == SIGXFSZ) { }
+        pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+    }
+
+private:
+    sigset_t m_signal;
+    sigset_t m_previous;
+    bool m_pendingBefore = false;
+};
+
+void writeResolved(const QString &fileName, int folderFd, const QByteArray &name,
+                   const QByteArray &bytes)
+{
+    struct stat old = {};
+    const bool exists = ::fstatat(folderFd, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    // A folder in the way, or a file the user may not write, is not replaced; nor a link that
+    // came after the walk.
+    if (exists
+        && (S_ISDIR(old.st_mode) || S_ISLNK(old.st_mode)
+            || ::faccessat(folderFd, name.constData(), W_OK, AT_EACCESS) != 0))
+        throw cannotCreate(fileName);
+
+    // Only a refusal sends the picture into the old file itself: in place, a failure would
+    // lose the old picture too.
+    auto refused = [] { return errno == EACCES || errno == EPERM; };
+    QByteArray temporary;
+    const int fd = createBeside(folderFd, name, exists ? 0600 : 0666, temporary);
+    if (fd < 0) {
+        if (!exists || !refused())
+            throw cannotCreate(fileName);
+        writeInPlace(fileName, folderFd, name, bytes);
+        return;
+    }
+    if (exists && !takeOver(fd, old)) {
+        ::close(fd);
+        ::unlinkat(folderFd, temporary.constData(), 0);
+        writeInPlace(fileName, folderFd, name, bytes);
+        return;
+    }
+    if (!finish(fd, bytes)) {
+        ::unlinkat(folderFd, temporary.constData(), 0);
+        throw Failure(kWriteError);
+    }
+    if (::renameat(folderFd, temporary.constData(), folderFd, name.constData()) != 0) {
+        const bool inPlace = exists && refused();
+        ::unlinkat(folderFd, temporary.constData(), 0);
+        if (!inPlace)
+            throw cannotCreate(fileName);
+        writeInPlace(fileName, folderFd, name, bytes);
+    }
+}
+
 } // namespace
 
 FileCalls setFileCalls(FileCalls calls)
@@ -280,44 +357,8 @@ void writePictureFile(const QString &fileName, const QByteArray &bytes)
     QByteArray name;
     if (!resolve(QFile::encodeName(fileName), folder, name))
         throw cannotCreate(fileName);
-
-    struct stat old = {};
-    const bool exists = ::fstatat(folder.get(), name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
-    // A folder in the way, or a file the user may not write, is not replaced; nor a link that
-    // came after the walk.
-    if (exists
-        && (S_ISDIR(old.st_mode) || S_ISLNK(old.st_mode)
-            || ::faccessat(folder.get(), name.constData(), W_OK, AT_EACCESS) != 0))
-        throw cannotCreate(fileName);
-
-    // Only a refusal sends the picture into the old file itself: in place, a failure would
-    // lose the old picture too.
-    auto refused = [] { return errno == EACCES || errno == EPERM; };
-    QByteArray temporary;
-    const int fd = createBeside(folder.get(), name, exists ? 0600 : 0666, temporary);
-    if (fd < 0) {
-        if (!exists || !refused())
-            throw cannotCreate(fileName);
-        writeInPlace(fileName, folder.get(), name, bytes);
-        return;
-    }
-    if (exists && !takeOver(fd, old)) {
-        ::close(fd);
-        ::unlinkat(folder.get(), temporary.constData(), 0);
-        writeInPlace(fileName, folder.get(), name, bytes);
-        return;
-    }
-    if (!finish(fd, bytes)) {
-        ::unlinkat(folder.get(), temporary.constData(), 0);
-        throw Failure(kWriteError);
-    }
-    if (::renameat(folder.get(), temporary.constData(), folder.get(), name.constData()) != 0) {
-        const bool inPlace = exists && refused();
-        ::unlinkat(folder.get(), temporary.constData(), 0);
-        if (!inPlace)
-            throw cannotCreate(fileName);
-        writeInPlace(fileName, folder.get(), name, bytes);
-    }
+    const SizeLimitSignalHeld held;
+    writeResolved(fileName, folder.get(), name, bytes);
 }
 
 #else

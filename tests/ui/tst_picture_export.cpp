@@ -107,23 +107,19 @@ private:
     bool m_ok = true;
 };
 
-// Writes with the size of files limited, so the write of the new picture fails.
+// Writes with the size of files limited, so the write of the new picture fails. SIGXFSZ keeps
+// its default action, which ends the process: the save must not let it through.
 class FileSizeLimit
 {
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
-        std::signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &m_old);
         rlimit limit = m_old;
         limit.rlim_cur = bytes;
         m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
     }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, SIG_DFL);
-    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
     bool isSet() const { return m_set; }
 
 private:
@@ -249,9 +245,12 @@ QString enterNamespace()
 SandboxResult inSandbox(const QString &dir, const QByteArray &options,
                         const std::function<void()> &prepare, const std::function<void()> &save)
 {
+    SandboxResult result;
     int channel[2];
-    if (pipe(channel) != 0)
-        return { QStringLiteral("no pipe") };
+    if (pipe(channel) != 0) {
+        result.skipped = QStringLiteral("no pipe");
+        return result;
+    }
     const pid_t child = fork();
     if (child == 0) {
         ::close(channel[0]);
@@ -299,7 +298,6 @@ SandboxResult inSandbox(const QString &dir, const QByteArray &options,
     ::close(channel[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    SandboxResult result;
     QDataStream stream(in);
     stream >> result.skipped;
     if (result.skipped.isEmpty())
