@@ -5,6 +5,7 @@
 
 #include "Unit2.h"
 #include "accessibility.h"
+#include "chart_clipboard.h"
 #include "command_guard.h"
 #include "disabled_text.h"
 #include "locale_separator.h"
@@ -159,6 +160,7 @@ TForm1::TForm1(QWidget *parent)
     connectCommand(ui->BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
     connectCommand(ui->BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
     connect(ui->Chart1, &ChartWidget::viewChanged, this, &TForm1::describeChart);
+    vizozeda::installChartCopy(*this, *ui->Chart1);
     describeChart();
 
     // Centred by its client area, the part of known size: the frame is the window manager's.
