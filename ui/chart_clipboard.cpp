@@ -46,7 +46,8 @@ bool isShownText(const QWidget &form, const char *name)
 QString equationLine(const QWidget &form)
 {
     const auto *label = form.findChild<QLabel *>(QStringLiteral("Label5"));
-    QAccessibleInterface *line = label ? QAccessible::queryAccessibleInterface(const_cast<QLabel *>(label)) : nullptr;
+    QAccessibleInterface *line =
+            label ? QAccessible::queryAccessibleInterface(const_cast<QLabel *>(label)) : nullptr;
     return line ? line->text(QAccessible::Name) : QString();
 }
 
@@ -155,7 +156,10 @@ QMimeData *chartMimeData(const ChartCopy &copy)
     data->setData(QStringLiteral("image/png"), pngBytes(copy.picture));
     for (const QString &type : metafileMimeTypes())
         data->setData(type, copy.metafile);
-    data->setText(copy.text);
+    // Before the first pass there is no result to copy: nothing is offered as text then, as
+    // an empty text would paste nothing over a selection.
+    if (!copy.text.isEmpty())
+        data->setText(copy.text);
     return data;
 }
 

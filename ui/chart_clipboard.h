@@ -37,7 +37,8 @@ QStringList resultLines(const QWidget &form);
 
 // The copy of `chart` with the given result lines. Throws a Failure ("Out of system
 // resources") when the picture cannot be drawn.
-ChartCopy chartCopy(const ChartWidget &chart, const QStringList &lines, const ScreenMetrics &screen);
+ChartCopy chartCopy(const ChartWidget &chart, const QStringList &lines,
+                    const ScreenMetrics &screen);
 
 // The copy in the MIME types of Qt's clipboard: image/png, the metafile types and text/plain.
 QMimeData *chartMimeData(const ChartCopy &copy);

@@ -156,12 +156,11 @@ void TestClipboard::copiesChartAndResults_data()
     // A double root leaves the second field empty, and no line for it.
     QTest::newRow("double root, from a field without selection")
             << QStringList { "1", "2", "1" } << "Edit1"
-            << QStringList { "1X² +2X+ 1", "Ветви параболы направлены вверх", "-1 ; 0",
-                             "-1; 0" };
+            << QStringList { "1X² +2X+ 1", "Ветви параболы направлены вверх", "-1 ; 0", "-1; 0" };
     QTest::newRow("no roots, from the range field")
             << QStringList { "1", "0", "1" } << "Edit7"
-            << QStringList { "1X² +0X+ 1", "Ветви параболы направлены вверх", "0 ; 1",
-                             "Нулей нет!", "Нулей нет!" };
+            << QStringList { "1X² +0X+ 1", "Ветви параболы направлены вверх", "0 ; 1", "Нулей нет!",
+                             "Нулей нет!" };
 }
 
 void TestClipboard::copiesChartAndResults()
@@ -192,8 +191,7 @@ void TestClipboard::beforeFirstStartCopiesEmptyChart()
     pressCopy(child<QWidget>("BitBtn1"));
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     QVERIFY(data);
-    QVERIFY(data->hasText());
-    QCOMPARE(data->text(), QString());
+    QVERIFY(!data->hasText());
     checkChart(*data);
     QCOMPARE(closer.texts(), QStringList());
 }
