@@ -70,15 +70,6 @@ QImage screenPicture(const ChartWidget &chart)
     return image;
 }
 
-QByteArray pngBytes(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
-        throw Failure(kOutOfResources);
-    return bytes;
-}
-
 // Lets Copy through to the form's shortcut where a field has nothing selected to copy.
 class CopyPassFilter : public QObject
 {
@@ -148,6 +139,15 @@ ChartCopy chartCopy(const ChartWidget &chart, const QStringList &lines, const Sc
     return copy;
 }
 
+QByteArray pngBytes(const QImage &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
+        throw Failure(kOutOfResources);
+    return bytes;
+}
+
 QMimeData *chartMimeData(const ChartCopy &copy)
 {
     auto *data = new QMimeData;
@@ -163,16 +163,20 @@ QMimeData *chartMimeData(const ChartCopy &copy)
     return data;
 }
 
-#ifndef Q_OS_WIN
 void putOnClipboard(const ChartCopy &copy, QWidget &window)
 {
+#ifdef Q_OS_WIN
+    if (QGuiApplication::platformName() == QLatin1String("windows")) {
+        putOnWindowsClipboard(copy, window);
+        return;
+    }
+#endif
     Q_UNUSED(window);
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         throw Failure(kOutOfResources);
     clipboard->setMimeData(chartMimeData(copy));
 }
-#endif
 
 void installChartCopy(QWidget &form, const ChartWidget &chart)
 {

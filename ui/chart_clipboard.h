@@ -40,13 +40,22 @@ QStringList resultLines(const QWidget &form);
 ChartCopy chartCopy(const ChartWidget &chart, const QStringList &lines,
                     const ScreenMetrics &screen);
 
+// The picture as PNG, with the metafile's resolution.
+QByteArray pngBytes(const QImage &picture);
+
 // The copy in the MIME types of Qt's clipboard: image/png, the metafile types and text/plain.
 QMimeData *chartMimeData(const ChartCopy &copy);
 
-// Puts the copy on the system clipboard for `window`. On Windows it adds the metafile as a
+// Puts the copy on the system clipboard for `window`. On Windows (the windows platform; the
+// offscreen one keeps its clipboard in the program) it adds the metafile as a
 // metafile picture and as an enhanced metafile, which is what documents paste as vectors.
 // Throws a Failure when the clipboard refuses it.
 void putOnClipboard(const ChartCopy &copy, QWidget &window);
+
+#ifdef Q_OS_WIN
+// The Windows clipboard through its own API, for the windows platform plugin.
+void putOnWindowsClipboard(const ChartCopy &copy, QWidget &window);
+#endif
 
 // Ctrl+C (the platform's Copy) anywhere in `form` copies `chart` and the results, except in a
 // field with selected text, which copies that text as it always does.
