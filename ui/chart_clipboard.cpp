@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QShortcut>
+#include <memory>
 #include <new>
 
 namespace vizozeda {
@@ -126,6 +127,8 @@ ChartCopy chartCopy(const ChartWidget &chart, const QStringList &lines, const Sc
         copy.picture = screenPicture(chart);
         copy.metafile = pictureBytes(chart, screen);
         // The picture's resolution is the metafile's, so that both paste at one size.
+        if (copy.metafile.size() < 22) // a placeable header at least
+            throw Failure(kOutOfResources);
         const int perInch = quint8(copy.metafile.at(14)) | quint8(copy.metafile.at(15)) << 8;
         if (perInch > 0) {
             const int perMetre = qRound(perInch / 0.0254);
@@ -150,7 +153,7 @@ QByteArray pngBytes(const QImage &picture)
 
 QMimeData *chartMimeData(const ChartCopy &copy)
 {
-    auto *data = new QMimeData;
+    auto data = std::make_unique<QMimeData>();
     // As PNG bytes rather than setImageData: Qt would offer every image format it can write,
     // the BMP and JPEG of a chart included, each encoded when a program merely asks the list.
     data->setData(QStringLiteral("image/png"), pngBytes(copy.picture));
@@ -160,7 +163,7 @@ QMimeData *chartMimeData(const ChartCopy &copy)
     // an empty text would paste nothing over a selection.
     if (!copy.text.isEmpty())
         data->setText(copy.text);
-    return data;
+    return data.release();
 }
 
 void putOnClipboard(const ChartCopy &copy, QWidget &window)

@@ -91,7 +91,8 @@ METAFILEPICT pictureFrame(const QByteArray &placeable)
 
 bool setMetafilePicture(const QByteArray &placeable, const METAFILEPICT &frame)
 {
-    const auto *records = reinterpret_cast<const BYTE *>(placeable.constData()) + kPlaceableHeaderSize;
+    const auto *records =
+            reinterpret_cast<const BYTE *>(placeable.constData()) + kPlaceableHeaderSize;
     const UINT size = UINT(placeable.size() - kPlaceableHeaderSize);
     HMETAFILE metafile = SetMetaFileBitsEx(size, records);
     if (!metafile)
@@ -110,7 +111,8 @@ bool setMetafilePicture(const QByteArray &placeable, const METAFILEPICT &frame)
 
 bool setEnhancedMetafile(const QByteArray &placeable, const METAFILEPICT &frame)
 {
-    const auto *records = reinterpret_cast<const BYTE *>(placeable.constData()) + kPlaceableHeaderSize;
+    const auto *records =
+            reinterpret_cast<const BYTE *>(placeable.constData()) + kPlaceableHeaderSize;
     const UINT size = UINT(placeable.size() - kPlaceableHeaderSize);
     HENHMETAFILE enhanced = SetWinMetaFileBits(size, records, nullptr, &frame);
     if (!enhanced)
@@ -146,7 +148,8 @@ void putOnWindowsClipboard(const ChartCopy &copy, QWidget &window)
     const METAFILEPICT frame = pictureFrame(copy.metafile);
     bool done = setEnhancedMetafile(copy.metafile, frame)
                 && setMetafilePicture(copy.metafile, frame)
-                && (pngFormat == 0 || setBlock(pngFormat, globalCopy(png.constData(), SIZE_T(png.size()))));
+                && (pngFormat == 0
+                    || setBlock(pngFormat, globalCopy(png.constData(), SIZE_T(png.size()))));
     if (done && !copy.text.isEmpty())
         done = setText(copy.text);
     if (!done) {
