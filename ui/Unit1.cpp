@@ -149,6 +149,7 @@ TForm1::TForm1(QWidget *parent)
     auto *hintFilter = new DisabledHintFilter(this);
     ui->Edit4->installEventFilter(hintFilter);
     ui->Edit5->installEventFilter(hintFilter);
+    vizozeda::installChartCopy(*this, *ui->Chart1);
 
     // Where no window manager activates a new window, the click that gives it the focus can
     // reach a button before the activation does; that press is the activation.
@@ -160,7 +161,6 @@ TForm1::TForm1(QWidget *parent)
     connectCommand(ui->BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
     connectCommand(ui->BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
     connect(ui->Chart1, &ChartWidget::viewChanged, this, &TForm1::describeChart);
-    vizozeda::installChartCopy(*this, *ui->Chart1);
     describeChart();
 
     // Centred by its client area, the part of known size: the frame is the window manager's.
