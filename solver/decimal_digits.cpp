@@ -40,8 +40,8 @@ Scaled scaleGeneral(std::uint64_t m, int k, int p)
     Scaled s;
     if (p >= 0) {
         // m x 2^k x 10^p = (m x 5^p) / 2^shift
-        Natural n(m);
-        n.multiplyByPowerOfFive(p);
+        Natural n = Natural::powerOfFive(p);
+        n.multiply(Natural(m));
         const int shift = -k - p;
         if (shift <= 0) {
             n.shiftLeft(-shift);
@@ -56,8 +56,7 @@ Scaled scaleGeneral(std::uint64_t m, int k, int p)
     // m x 2^k / 10^q = (m x 2^(k - q)) / 5^q
     const int q = -p;
     Natural numerator(m);
-    Natural denominator(1);
-    denominator.multiplyByPowerOfFive(q);
+    Natural denominator = Natural::powerOfFive(q);
     if (k - q >= 0)
         numerator.shiftLeft(k - q);
     else

@@ -2,6 +2,7 @@
 #include "natural.h"
 
 #include <bit>
+#include <utility>
 
 namespace vizozeda {
 
@@ -53,6 +54,51 @@ void Natural::multiplyByPowerOfFive(int n)
         factor *= 5;
     if (factor != 1)
         multiplyAdd(factor, 0);
+}
+
+void Natural::multiply(const Natural &other)
+{
+    if (isZero() || other.isZero()) {
+        m_limbs.clear();
+        return;
+    }
+    std::vector<std::uint32_t> product(m_limbs.size() + other.m_limbs.size(), 0u);
+    for (std::size_t i = 0; i < m_limbs.size(); ++i) {
+        std::uint64_t carry = 0;
+        const std::uint64_t a = m_limbs[i];
+        for (std::size_t j = 0; j < other.m_limbs.size(); ++j) {
+            const std::uint64_t t = a * other.m_limbs[j] + product[i + j] + carry;
+            product[i + j] = static_cast<std::uint32_t>(t);
+            carry = t >> 32;
+        }
+        product[i + other.m_limbs.size()] = static_cast<std::uint32_t>(carry);
+    }
+    m_limbs = std::move(product);
+    trim();
+}
+
+Natural Natural::powerOfFive(int n)
+{
+    // Powers of five up to 5^5000 or so take thousands of small products one by one; from the
+    // table it is one product and at most 20 small ones.
+    constexpr int kStep = 256;
+    constexpr int kSteps = 21;
+    static const std::vector<Natural> table = [] {
+        std::vector<Natural> powers;
+        powers.reserve(kSteps);
+        powers.emplace_back(1);
+        Natural step(1);
+        step.multiplyByPowerOfFive(kStep);
+        for (int i = 1; i < kSteps; ++i) {
+            Natural next = powers.back();
+            next.multiply(step);
+            powers.push_back(std::move(next));
+        }
+        return powers;
+    }();
+    Natural power = table[static_cast<std::size_t>(n / kStep)];
+    power.multiplyByPowerOfFive(n % kStep);
+    return power;
 }
 
 void Natural::shiftLeft(int bits)

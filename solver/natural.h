@@ -22,6 +22,9 @@ public:
     void multiplyAdd(std::uint32_t factor, std::uint32_t addend);
     void multiplyByPowerOfTen(int n); // n >= 0
     void multiplyByPowerOfFive(int n); // n >= 0
+    void multiply(const Natural &other);
+    // 5^n for 0 <= n < 5376, from a table of 5^(256 i) made on first use.
+    static Natural powerOfFive(int n);
 
     void shiftLeft(int bits); // bits >= 0
     void shiftRight(int bits); // bits >= 0, dropping the bits shifted out
