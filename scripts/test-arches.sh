@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Cross-builds the solver and its tests (cmake/solver-tests) for each of Debian's release
+# Cross-builds the solver and its tests (VIZOZEDA_SOLVER_ONLY) for each of Debian's release
 # architectures with Debian's cross compilers, and runs them here under qemu-user: one
 # summary line per architecture; fails if any build or test fails.
 #
@@ -152,8 +152,9 @@ for t in "${targets[@]}"; do
     status=built
     {
         gtest=$(googletest_for "$triplet") &&
-            echo "+ cmake -S $root/cmake/solver-tests -B $build (toolchain for $triplet)" &&
-            cmake -S "$root/cmake/solver-tests" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            echo "+ cmake -S $root -B $build -DVIZOZEDA_SOLVER_ONLY=ON (toolchain for $triplet)" &&
+            cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+                -DVIZOZEDA_SOLVER_ONLY=ON -DBUILD_TESTING=ON \
                 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/linux-cross.cmake" \
                 -DVIZOZEDA_TRIPLET="$triplet" -DCMAKE_CROSSCOMPILING_EMULATOR="$qemu" \
                 -DGTest_DIR="$gtest/lib/cmake/GTest" &&
