@@ -108,7 +108,7 @@ fetch_emulators() {
         fi
         echo "arches: $package $version holds no static emulators; trying the next package"
     done
-    echo "arches: no Debian package offers qemu-user's static emulators" >&2
+    echo "arches: no Debian package offers qemu-user's static emulators (apt-get update first?)" >&2
     return 1
 }
 
