@@ -13,6 +13,12 @@
 # (default ~/.cache/vizozeda-arches); VIZOZEDA_JOBS: parallel jobs (default nproc).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+host=$(dpkg --print-architecture)
+if [ "$host" != amd64 ]; then
+    # Debian's cross compilers for all of these targets run on amd64.
+    echo "arches: not run: the cross-built tests are made on amd64, and this machine is $host"
+    exit 0
+fi
 "$root/scripts/setup.sh" --arches
 jobs=${VIZOZEDA_JOBS:-$(nproc)}
 cache=${VIZOZEDA_ARCHES_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vizozeda-arches}
@@ -147,9 +153,13 @@ for t in "${targets[@]}"; do
     build=$root/build/arch-$arch
     log=$build.log
     mkdir -p "$root/build"
-    qemu=$(emulator_in "$qemu_tree" "$qemu_name")
+    if ! qemu=$(emulator_in "$qemu_tree" "$qemu_name"); then
+        summary+=("arches: $arch: FAILED: no static qemu-$qemu_name in $qemu_tree")
+        failed=1
+        continue
+    fi
     echo "=== $arch ($triplet) under $qemu"
-    status=built
+    status=ok
     {
         gtest=$(googletest_for "$triplet") &&
             echo "+ cmake -S $root -B $build -DVIZOZEDA_SOLVER_ONLY=ON (toolchain for $triplet)" &&
@@ -161,9 +171,10 @@ for t in "${targets[@]}"; do
             echo "+ cmake --build $build -j $jobs" &&
             cmake --build "$build" -j "$jobs"
     } >"$log" 2>&1 || status="build failed"
-    if [ "$status" = built ]; then
-        echo "+ ctest --test-dir $build --output-on-failure -j $jobs" >>"$log"
-        ctest --test-dir "$build" --output-on-failure -j "$jobs" >>"$log" 2>&1 || status="tests failed"
+    if [ "$status" = ok ]; then
+        echo "+ ctest --test-dir $build --output-on-failure --no-tests=error -j $jobs" >>"$log"
+        ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" >>"$log" 2>&1 ||
+            status="tests failed"
     fi
     seconds=$((SECONDS - started))
     if [[ $(cat "$log") =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
@@ -173,7 +184,7 @@ for t in "${targets[@]}"; do
     else
         line=$status
     fi
-    if [ "$status" != built ]; then
+    if [ "$status" != ok ]; then
         failed=1
         tail -n 40 "$log"
         line="FAILED: $line (log: $log)"
