@@ -1,26 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart_widget.h"
 
+#include "chart_accessible.h"
 #include "chart_panner.h"
 #include "chart_renderer.h"
 #include "chart_wheel.h"
 #include "chart_zoomer.h"
 
-#include <QAccessibleWidget>
+#include <QAccessible>
 #include <QPainter>
 
 using namespace vizozeda;
-
-namespace {
-
-QAccessibleInterface *chartAccessible(const QString &key, QObject *object)
-{
-    if (key == QLatin1String("ChartWidget") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Chart);
-    return nullptr;
-}
-
-} // namespace
 
 struct ChartWidget::PrivateData
 {
@@ -121,11 +111,11 @@ void ChartWidget::zoomTo(const AxisRanges &target)
 {
     const std::optional<AxisRanges> from = axisRanges();
     if (from) {
-        const auto mix = [](const AxisRange &a, const AxisRange &b, long double t) {
+        const auto mix = [](const AxisRange &a, const AxisRange &b, Extended t) {
             return AxisRange { a.lo + (b.lo - a.lo) * t, a.hi + (b.hi - a.hi) * t };
         };
         for (int step = 1; step < kZoomSteps; ++step) {
-            const long double t = static_cast<long double>(step) / kZoomSteps;
+            const Extended t = Extended(step) / kZoomSteps;
             m_data->fixed = AxisRanges { mix(from->x, target.x, t), mix(from->y, target.y, t) };
             repaint();
         }
