@@ -119,10 +119,13 @@ fetch_emulators() {
 }
 
 # Prints the install prefix of GoogleTest built from Debian's source with the cross
-# compiler of triplet $1, building it when the cache has none for this source and compiler.
+# compiler of triplet $1, building it when the cache has none for this source, compiler and
+# toolchain file.
 googletest_for() {
-    local triplet=$1 prefix=$cache/googletest/$1 key
+    local triplet=$1 prefix=$cache/googletest/$1 key toolchain
+    toolchain=$(sha256sum <"$root/cmake/linux-cross.cmake")
     key="googletest $(dpkg-query -W -f='${Version}' googletest); $("$triplet-g++" --version | head -n 1)"
+    key="$key; toolchain ${toolchain%% *}"
     if [ ! -f "$prefix/.key" ] || [ "$(cat "$prefix/.key")" != "$key" ]; then
         rm -rf "$prefix" "$prefix.build"
         mkdir -p "$cache/googletest"
