@@ -52,9 +52,11 @@ where_available=(
     clang-format-14
 )
 if [ "${1:-}" = --arches ]; then
-    packages+=(googletest g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-arm-linux-gnueabi
-        g++-i686-linux-gnu g++-powerpc64le-linux-gnu g++-s390x-linux-gnu g++-riscv64-linux-gnu)
-    where_available+=(g++-mips64el-linux-gnuabi64 g++-mipsel-linux-gnu) # no MIPS from Debian 13
+    packages+=(googletest g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-powerpc64le-linux-gnu
+        g++-s390x-linux-gnu g++-riscv64-linux-gnu)
+    # No longer release architectures from Debian 13 on (MIPS is gone there).
+    where_available+=(g++-arm-linux-gnueabi g++-i686-linux-gnu g++-mips64el-linux-gnuabi64
+        g++-mipsel-linux-gnu)
 fi
 
 # Both read the whole answer: grep -q in a pipe would leave before the writer finishes, and
