@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the tests and the program need, and only those
 # that are missing. Safe to run again: with everything present it changes nothing.
-# --windows adds what the Windows build and its tests under Wine need.
+# --windows adds what the Windows build and its tests under Wine need, --arches the cross
+# compilers of the solver's tests on the other architectures (scripts/test-arches.sh).
 set -euo pipefail
 
 packages=(
@@ -50,6 +51,13 @@ where_available=(
     # layout differs, and the test command then says it cannot check the layout.
     clang-format-14
 )
+if [ "${1:-}" = --arches ]; then
+    packages+=(googletest g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-powerpc64le-linux-gnu
+        g++-s390x-linux-gnu g++-riscv64-linux-gnu)
+    # No longer release architectures from Debian 13 on (MIPS is gone there).
+    where_available+=(g++-arm-linux-gnueabi g++-i686-linux-gnu g++-mips64el-linux-gnuabi64
+        g++-mipsel-linux-gnu)
+fi
 
 # Both read the whole answer: grep -q in a pipe would leave before the writer finishes, and
 # pipefail would count the writer's broken pipe as a "no".

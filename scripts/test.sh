@@ -4,6 +4,9 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows build's tests under Wine
 # (scripts/test-windows.sh). Installs what is missing first and checks the source layout.
 # VIZOZEDA_NO_SANITIZERS=1 skips the second build, VIZOZEDA_NO_WINDOWS=1 the Windows one.
+# Between the sanitizer build and the Windows one, the solver's tests cross-built for Debian's
+# other architectures run under qemu-user (scripts/test-arches.sh); VIZOZEDA_NO_ARCHES=1
+# skips them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -31,6 +34,9 @@ if [ "${VIZOZEDA_NO_SANITIZERS:-0}" != 1 ]; then
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         run_suite sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIZOZEDA_SANITIZE=ON \
             -DBUILD_TESTING=ON -DVIZOZEDA_BUILD_BENCH=ON
+fi
+if [ "${VIZOZEDA_NO_ARCHES:-0}" != 1 ]; then
+    VIZOZEDA_JOBS=$jobs "$root/scripts/test-arches.sh"
 fi
 if [ "${VIZOZEDA_NO_WINDOWS:-0}" != 1 ]; then
     # As when run by itself: its scripts choose each program's Qt platform.

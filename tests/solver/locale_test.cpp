@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <climits>
 #include <clocale>
 #include <cstdlib>
@@ -37,7 +38,12 @@ public:
             std::string folder = ::testing::TempDir() + "vizozeda-locale-XXXXXX";
             if (mkdtemp(folder.data())) {
                 m_folder = folder;
-                const std::string command = "localedef -i de_DE -f UTF-8 '" + folder
+                // In this program's byte order, which localedef does not know: under qemu-user
+                // a big-endian program runs the build machine's little-endian localedef.
+                const std::string order = std::endian::native == std::endian::big
+                                                  ? " --big-endian"
+                                                  : " --little-endian";
+                const std::string command = "localedef" + order + " -i de_DE -f UTF-8 '" + folder
                                             + "/de_DE.UTF-8' >/dev/null 2>&1 </dev/null";
                 [[maybe_unused]] const int status = std::system(command.c_str());
                 setenv("LOCPATH", folder.c_str(), 1);

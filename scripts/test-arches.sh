@@ -1,0 +1,201 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Cross-builds the solver and its tests (VIZOZEDA_SOLVER_ONLY) for each of Debian's release
+# architectures with Debian's cross compilers, and runs them here under qemu-user: one
+# summary line per architecture; fails if any build or test fails.
+#
+#   scripts/test-arches.sh [ARCH...]    Debian's names (arm64 armhf ...); all by default
+#
+# The static emulators come from Debian's package, fetched with apt-get download and
+# unpacked into the cache with dpkg-deb: never installed, as its maintainer scripts would
+# register them with the kernel's binfmt_misc, which the whole machine shares.
+# VIZOZEDA_ARCHES_CACHE: the cache of the emulators and of each target's GoogleTest
+# (default ~/.cache/vizozeda-arches); VIZOZEDA_JOBS: parallel jobs (default nproc).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+host=$(dpkg --print-architecture)
+if [ "$host" != amd64 ]; then
+    # Debian's cross compilers for all of these targets run on amd64.
+    echo "arches: not run: the cross-built tests are made on amd64, and this machine is $host"
+    exit 0
+fi
+"$root/scripts/setup.sh" --arches
+jobs=${VIZOZEDA_JOBS:-$(nproc)}
+cache=${VIZOZEDA_ARCHES_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vizozeda-arches}
+mkdir -p "$cache"
+
+# Debian's name, the GNU triplet, qemu's name.
+targets=(
+    "arm64 aarch64-linux-gnu aarch64"
+    "armhf arm-linux-gnueabihf arm"
+    "armel arm-linux-gnueabi arm"
+    "i386 i686-linux-gnu i386"
+    "ppc64el powerpc64le-linux-gnu ppc64le"
+    "s390x s390x-linux-gnu s390x"
+    "riscv64 riscv64-linux-gnu riscv64"
+    "mips64el mips64el-linux-gnuabi64 mips64el"
+    "mipsel mipsel-linux-gnu mipsel"
+)
+if [ $# -gt 0 ]; then
+    chosen=()
+    for name in "$@"; do
+        found=
+        for t in "${targets[@]}"; do
+            [ "${t%% *}" = "$name" ] && chosen+=("$t") && found=1
+        done
+        [ -n "$found" ] || { echo "arches: unknown architecture: $name" >&2; exit 2; }
+    done
+    targets=("${chosen[@]}")
+fi
+
+candidate() {
+    local policy
+    policy=$(apt-cache policy "$1" 2>/dev/null)
+    [[ $policy =~ Candidate:\ ([^[:space:]]+) ]] && [ "${BASH_REMATCH[1]}" != "(none)" ] &&
+        echo "${BASH_REMATCH[1]}"
+}
+
+# Whether a file is a statically linked program (one without a program interpreter).
+is_static() {
+    local headers
+    [ -f "$1" ] || return 1
+    headers=$(LC_ALL=C readelf -lW "$1" 2>/dev/null) || return 1
+    [[ $headers != *"program interpreter"* ]]
+}
+
+# The unpacked package's emulator for qemu's name $2, under the tree $1: qemu-NAME-static
+# (Debian 12's qemu-user-static) or qemu-NAME (Debian 13's qemu-user, built statically).
+emulator_in() {
+    local tree=$1 name file target
+    for name in "qemu-$2-static" "qemu-$2"; do
+        file=$tree/usr/bin/$name
+        if [ -L "$file" ]; then
+            target=$(readlink "$file")
+            case $target in
+                /*) file=$tree$target ;;
+                *) file=$tree/usr/bin/$target ;;
+            esac
+        fi
+        if is_static "$file"; then
+            echo "$file"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# Sets $qemu_tree to an unpacked package that holds the static emulators, fetched when the
+# cache has none of the version apt offers now. Debian 12 has them in qemu-user-static;
+# later releases in qemu-user, with qemu-user-static a transitional package.
+fetch_emulators() {
+    local package version tree download
+    for package in qemu-user-static qemu-user; do
+        if ! version=$(candidate "$package"); then
+            echo "arches: apt offers no $package"
+            continue
+        fi
+        tree=$cache/qemu/${package}_${version//:/_}
+        if [ -f "$tree/.unpacked" ]; then
+            echo "arches: emulators from $package $version, cached in $tree"
+        else
+            rm -rf "$tree" "$tree.download"
+            download=$tree.download
+            mkdir -p "$download"
+            echo "+ (cd $download && apt-get download $package=$version)"
+            (cd "$download" && apt-get download "$package=$version")
+            echo "+ dpkg-deb -x $download/*.deb $tree"
+            dpkg-deb -x "$download"/*.deb "$tree"
+            rm -rf "$download"
+            touch "$tree/.unpacked"
+        fi
+        if emulator_in "$tree" aarch64 >/dev/null; then
+            qemu_tree=$tree
+            return 0
+        fi
+        echo "arches: $package $version holds no static emulators; trying the next package"
+    done
+    echo "arches: no Debian package offers qemu-user's static emulators (apt-get update first?)" >&2
+    return 1
+}
+
+# Prints the install prefix of GoogleTest built from Debian's source with the cross
+# compiler of triplet $1, building it when the cache has none for this source, compiler and
+# toolchain file.
+googletest_for() {
+    local triplet=$1 prefix=$cache/googletest/$1 key toolchain
+    toolchain=$(sha256sum <"$root/cmake/linux-cross.cmake")
+    key="googletest $(dpkg-query -W -f='${Version}' googletest); $("$triplet-g++" --version | head -n 1)"
+    key="$key; toolchain ${toolchain%% *}"
+    if [ ! -f "$prefix/.key" ] || [ "$(cat "$prefix/.key")" != "$key" ]; then
+        rm -rf "$prefix" "$prefix.build"
+        mkdir -p "$cache/googletest"
+        echo "+ building GoogleTest ($key) into $prefix" >&2
+        cmake -S /usr/src/googletest -B "$prefix.build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_TOOLCHAIN_FILE="$root/cmake/linux-cross.cmake" -DVIZOZEDA_TRIPLET="$triplet" \
+            -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
+            >"$prefix.log" 2>&1 &&
+            cmake --build "$prefix.build" -j "$jobs" >>"$prefix.log" 2>&1 &&
+            cmake --install "$prefix.build" >>"$prefix.log" 2>&1 ||
+            { cat "$prefix.log" >&2; return 1; }
+        rm -rf "$prefix.build" "$prefix.log"
+        echo "$key" >"$prefix/.key"
+    fi
+    echo "$prefix"
+}
+
+fetch_emulators
+summary=()
+failed=0
+for t in "${targets[@]}"; do
+    read -r arch triplet qemu_name <<<"$t"
+    if ! command -v "$triplet-g++" >/dev/null; then
+        summary+=("arches: $arch: not tested: this Debian release has no g++-$triplet")
+        continue
+    fi
+    started=$SECONDS
+    build=$root/build/arch-$arch
+    log=$build.log
+    mkdir -p "$root/build"
+    if ! qemu=$(emulator_in "$qemu_tree" "$qemu_name"); then
+        summary+=("arches: $arch: FAILED: no static qemu-$qemu_name in $qemu_tree")
+        failed=1
+        continue
+    fi
+    echo "=== $arch ($triplet) under $qemu"
+    status=ok
+    {
+        gtest=$(googletest_for "$triplet") &&
+            echo "+ cmake -S $root -B $build -DVIZOZEDA_SOLVER_ONLY=ON (toolchain for $triplet)" &&
+            cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+                -DVIZOZEDA_SOLVER_ONLY=ON -DBUILD_TESTING=ON \
+                -DCMAKE_TOOLCHAIN_FILE="$root/cmake/linux-cross.cmake" \
+                -DVIZOZEDA_TRIPLET="$triplet" -DCMAKE_CROSSCOMPILING_EMULATOR="$qemu" \
+                -DGTest_DIR="$gtest/lib/cmake/GTest" &&
+            echo "+ cmake --build $build -j $jobs" &&
+            cmake --build "$build" -j "$jobs"
+    } >"$log" 2>&1 || status="build failed"
+    if [ "$status" = ok ]; then
+        echo "+ ctest --test-dir $build --output-on-failure --no-tests=error -j $jobs" >>"$log"
+        ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" >>"$log" 2>&1 ||
+            status="tests failed"
+    fi
+    seconds=$((SECONDS - started))
+    if [[ $(cat "$log") =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
+        bad=${BASH_REMATCH[1]} total=${BASH_REMATCH[2]}
+        skipped=$(grep -c '(Skipped)' "$log" || true)
+        line="$((total - bad - skipped)) passed, $bad failed, $skipped skipped of $total tests"
+    else
+        line=$status
+    fi
+    if [ "$status" != ok ]; then
+        failed=1
+        tail -n 40 "$log"
+        line="FAILED: $line (log: $log)"
+    fi
+    summary+=("arches: $arch ($triplet): $line, ${seconds} s")
+    echo "${summary[-1]}"
+done
+
+echo "=== the solver's tests under qemu-user"
+printf '%s\n' "${summary[@]}"
+exit "$failed"
