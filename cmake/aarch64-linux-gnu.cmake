@@ -50,6 +50,8 @@ if(VIZOZEDA_QEMU_AARCH64)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${VIZOZEDA_QEMU_AARCH64} -L ${VIZOZEDA_ARM64_SYSROOT}
         -E QT_PLUGIN_PATH=${VIZOZEDA_ARM64_SYSROOT}/usr/lib/aarch64-linux-gnu/qt6/plugins)
 endif()
-# dpkg-shlibdeps reads the arm64 libraries' shlibs and symbols files from a dpkg database made
-# in the sysroot (packaging/CMakeLists.txt).
+# The Debian package's architecture, and the dpkg database in the sysroot where dpkg-shlibdeps
+# finds the arm64 libraries' packages and their shlibs and symbols files
+# (packaging/CMakeLists.txt).
+set(VIZOZEDA_DEB_ARCHITECTURE arm64)
 set(VIZOZEDA_DPKG_ADMINDIR ${VIZOZEDA_ARM64_SYSROOT}/var/lib/dpkg)
