@@ -98,6 +98,7 @@ else
     # The release's own merged /usr: /lib, /bin and /sbin are links into /usr.
     mkdir -p "$new/usr/lib" "$new/usr/bin" "$new/usr/sbin" "$db/info" "$db/updates"
     : >"$db/status"
+    echo 1 >"$db/info/format" # the info files of Multi-Arch: same packages are named pkg:arch
     printf '%s\n' "$(dpkg --print-architecture)" "$arch" >"$db/arch"
     for deb in "${debs[@]}"; do
         dpkg-deb -x "$deb" "$new"
