@@ -15,8 +15,9 @@ constexpr int kFirstDigits = 18;
 constexpr int kShownDigits = 15;
 } // namespace
 
-DecimalDigits decimalDigits(long double value)
+DecimalDigits decimalDigits(Extended extended)
 {
+    const long double value = extended.value();
     DecimalDigits result;
     result.negative = std::signbit(value);
     if (value == 0)

@@ -5,6 +5,8 @@
 // 16th digit alone (5 or more rounds the 15th up in magnitude). The double step is deliberate:
 // 0.1234567890123454999 becomes ...3455 at 18 digits and then ...346 at 15.
 
+#include "extended.h"
+
 #include <string>
 
 namespace vizozeda {
@@ -20,6 +22,6 @@ struct DecimalDigits
 
 // value must be finite. Exact: uses the correctly rounded digits of std::to_chars, never the
 // global locale.
-DecimalDigits decimalDigits(long double value);
+DecimalDigits decimalDigits(Extended value);
 
 } // namespace vizozeda

@@ -4,13 +4,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
-#include <limits>
 #include <vector>
 
 namespace vizozeda {
-
-static_assert(std::numeric_limits<long double>::digits == 64, "long double must be x87 extended");
 
 namespace {
 
@@ -133,17 +129,12 @@ private:
 };
 
 // The x87 layout: 64-bit significand with its integer bit, then sign and biased exponent.
-long double assemble(std::uint64_t significand, int exponent)
+Extended assemble(std::uint64_t significand, int exponent)
 {
     std::uint16_t biased = 0;
     if (significand >> 63)
         biased = static_cast<std::uint16_t>(exponent + 63 + kExponentBias);
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &significand, sizeof significand);
-    std::memcpy(bytes + sizeof significand, &biased, sizeof biased);
-    long double value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
+    return Extended::fromParts({ false, biased, significand });
 }
 
 // Rounds significand x 2^exponent up when the dropped part is above half, or at half with
@@ -162,7 +153,7 @@ void roundToNearest(std::uint64_t &significand, int &exponent, int dropped)
 // The texts people type: at most 19 digits and a power of ten below 2^64 either way. One
 // 128-bit product or quotient holds the value, and what it drops decides the rounding, without
 // the general arithmetic's allocations. The values lie far inside the normal range.
-bool nearestExtendedSmall(std::string_view digits, int exponent, long double &result)
+bool nearestExtendedSmall(std::string_view digits, int exponent, Extended &result)
 {
     using Wide = unsigned __int128;
     const int scale = exponent - static_cast<int>(digits.size());
@@ -216,10 +207,10 @@ bool nearestExtendedSmall(std::string_view digits, int exponent, long double &re
 
 } // namespace
 
-std::optional<long double> nearestExtended(std::string_view digits, int exponent)
+std::optional<Extended> nearestExtended(std::string_view digits, int exponent)
 {
 #ifdef __SIZEOF_INT128__
-    if (long double small; nearestExtendedSmall(digits, exponent, small))
+    if (Extended small; nearestExtendedSmall(digits, exponent, small))
         return small;
 #endif
     // The value is numerator / denominator, both integers.

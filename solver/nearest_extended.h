@@ -4,6 +4,8 @@
 // integer arithmetic, so the result depends neither on the C library (MinGW's long double
 // conversions work in double precision) nor on the FPU's precision control.
 
+#include "extended.h"
+
 #include <optional>
 #include <string_view>
 
@@ -13,6 +15,6 @@ namespace vizozeda {
 // '0' (trailing zeros are allowed) and |exponent| at most 100000. Values below the smallest
 // subnormal round to +0 or to it; nullopt when the value rounds beyond the largest finite
 // extended value.
-std::optional<long double> nearestExtended(std::string_view digits, int exponent);
+std::optional<Extended> nearestExtended(std::string_view digits, int exponent);
 
 } // namespace vizozeda

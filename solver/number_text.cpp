@@ -13,13 +13,13 @@ constexpr int kFixedLowest = -3;
 constexpr int kFixedHighest = 15;
 } // namespace
 
-std::string numberText(long double value, std::string_view separator)
+std::string numberText(Extended value, std::string_view separator)
 {
     // The pass never produces these (its values are checked or bounded first); the texts
     // keep a stray one readable rather than undefined.
-    if (std::isnan(value))
+    if (isnan(value))
         return "NAN";
-    if (std::isinf(value))
+    if (isinf(value))
         return value < 0 ? "-INF" : "INF";
 
     const DecimalDigits d = decimalDigits(value);

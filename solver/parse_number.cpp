@@ -56,7 +56,7 @@ constexpr long long kTinyExponent = -5000;
 
 } // namespace
 
-long double textToExtended(std::string_view text, std::string_view separator)
+Extended textToExtended(std::string_view text, std::string_view separator)
 {
     std::size_t i = 0;
     const std::size_t n = text.size();
@@ -110,15 +110,15 @@ long double textToExtended(std::string_view text, std::string_view separator)
 
     const std::size_t first = digits.find_first_not_of('0');
     if (first == std::string::npos)
-        return negative ? -0.0L : 0.0L;
+        return negative ? -Extended(0.0) : Extended(0.0);
     // The value is 0.(digits from first) x 10^leading.
     const long long leading =
             static_cast<long long>(integerDigits) - static_cast<long long>(first) + exponent;
     if (leading > kHugeExponent)
         notFloat(text);
     if (leading < kTinyExponent)
-        return negative ? -0.0L : 0.0L;
-    const std::optional<long double> value =
+        return negative ? -Extended(0.0) : Extended(0.0);
+    const std::optional<Extended> value =
             nearestExtended(std::string_view(digits).substr(first), static_cast<int>(leading));
     if (!value)
         notFloat(text); // beyond even extended precision
@@ -127,7 +127,7 @@ long double textToExtended(std::string_view text, std::string_view separator)
 
 double textToDouble(std::string_view text, std::string_view separator)
 {
-    const double value = static_cast<double>(textToExtended(text, separator));
+    const double value = textToExtended(text, separator).toDouble();
     if (std::isinf(value))
         throw FloatingPointError(kOverflowMessage);
     return value;

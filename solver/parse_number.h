@@ -3,6 +3,7 @@
 // Texts to numbers, as the fields of the main window are read. Both throw ConvertError with
 // the user's message (the text quoted as typed) when the text is not a number of their kind.
 
+#include "extended.h"
 #include "number_format.h"
 
 #include <cstdint>
@@ -20,7 +21,7 @@ double textToDouble(std::string_view text, std::string_view separator);
 
 // The same text rounded to extended precision only (to nearest, ties to even), exactly and
 // alike on every platform; ConvertError where textToDouble gives one.
-long double textToExtended(std::string_view text, std::string_view separator);
+Extended textToExtended(std::string_view text, std::string_view separator);
 
 // Leading spaces, then either an optional sign and decimal digits within the 32-bit range,
 // or a "$", "x", "X", "0x", "0X" prefix and hexadecimal digits up to FFFFFFFF (wrapping to

@@ -109,12 +109,12 @@ TEST(DecimalDigits, RoundsAt18ThenAt15)
         { 7.0L, "7", 1 },
     };
     for (const Case &c : cases) {
-        const vizozeda::DecimalDigits d = vizozeda::decimalDigits(c.value);
+        const vizozeda::DecimalDigits d = vizozeda::decimalDigits(vizozeda::Extended(c.value));
         EXPECT_EQ(d.digits, c.digits) << static_cast<double>(c.value);
         EXPECT_EQ(d.exponent, c.exponent) << static_cast<double>(c.value);
     }
-    EXPECT_TRUE(vizozeda::decimalDigits(-0.0L).negative);
-    EXPECT_TRUE(vizozeda::decimalDigits(-0.0L).digits.empty());
+    EXPECT_TRUE(vizozeda::decimalDigits(-vizozeda::Extended(0.0)).negative);
+    EXPECT_TRUE(vizozeda::decimalDigits(-vizozeda::Extended(0.0)).digits.empty());
 }
 
 TEST(DecimalSeparator, OneCharacterOrPoint)

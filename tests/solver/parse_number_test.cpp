@@ -152,7 +152,7 @@ TEST(TextToDouble, MatchesExactRationalOracle)
         long double extended = std::ldexp(static_cast<long double>(c.significand), c.exponent);
         if (c.negative)
             extended = -extended;
-        EXPECT_EQ(textToExtended(c.text, "."), extended);
+        EXPECT_EQ(textToExtended(c.text, ".").value(), extended);
         if (c.doubleOverflows)
             EXPECT_THROW(textToDouble(c.text, "."), vizozeda::FloatingPointError);
         else
