@@ -3,7 +3,8 @@
 # Builds Vizozeda and runs every test: once in a release build, then again in a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows build's tests under Wine
 # (scripts/test-windows.sh). Installs what is missing first and checks the source layout.
-# VIZOZEDA_NO_SANITIZERS=1 skips the second build, VIZOZEDA_NO_WINDOWS=1 the Windows one.
+# VIZOZEDA_NO_SANITIZERS=1 skips the second build, VIZOZEDA_NO_WINDOWS=1 the Windows one,
+# VIZOZEDA_NO_ARM64=1 (or VIZOZEDA_NO_ARCHES=1) the arm64 one (scripts/test-arm64.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -31,6 +32,10 @@ if [ "${VIZOZEDA_NO_SANITIZERS:-0}" != 1 ]; then
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         run_suite sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIZOZEDA_SANITIZE=ON \
             -DBUILD_TESTING=ON -DVIZOZEDA_BUILD_BENCH=ON
+fi
+# The whole program on arm64, cross-built and run under qemu-user (scripts/test-arm64.sh).
+if [ "${VIZOZEDA_NO_ARCHES:-0}" != 1 ] && [ "${VIZOZEDA_NO_ARM64:-0}" != 1 ]; then
+    "$root/scripts/test-arm64.sh"
 fi
 if [ "${VIZOZEDA_NO_WINDOWS:-0}" != 1 ]; then
     # As when run by itself: its scripts choose each program's Qt platform.
