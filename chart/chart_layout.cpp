@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart_layout.h"
 
+#include "font_faces.h"
+
 #include "number_text.h"
 
 #include <QFontMetrics>
@@ -28,7 +30,7 @@ QString yAxisTitle()
 namespace {
 QFont pixelFont(const QString &family, int pixelSize, bool bold)
 {
-    QFont font(family);
+    QFont font(standInFamily(family));
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;

@@ -1,26 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart_widget.h"
 
+#include "chart_accessible.h"
 #include "chart_panner.h"
 #include "chart_renderer.h"
 #include "chart_wheel.h"
 #include "chart_zoomer.h"
 
-#include <QAccessibleWidget>
+#include <QAccessible>
 #include <QPainter>
 
 using namespace vizozeda;
-
-namespace {
-
-QAccessibleInterface *chartAccessible(const QString &key, QObject *object)
-{
-    if (key == QLatin1String("ChartWidget") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Chart);
-    return nullptr;
-}
-
-} // namespace
 
 struct ChartWidget::PrivateData
 {

@@ -5,15 +5,19 @@
 
 #include "Unit2.h"
 #include "accessibility.h"
+#include "chart_keys.h"
 #include "command_guard.h"
 #include "disabled_text.h"
 #include "locale_separator.h"
+#include "number_text.h"
 #include "picture_export.h"
 #include "pictures.h"
 #include "solving_pass.h"
 
 #include <QAccessible>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -128,15 +132,16 @@ TForm1::TForm1(QWidget *parent)
     , m_controls(std::make_unique<Controls>(*ui))
 {
     vizozeda::installFormAccessibility();
+    // Fixed border with a system menu, minimise and close, no maximise; the close button has
+    // to be asked for once the hints are given one by one. Set before the controls exist:
+    // afterwards it would polish every one of them against the style sheet a second time.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     ui->setupUi(this);
     m_announcer = std::make_unique<vizozeda::Announcer>(*this);
     readRegionalSettings();
     vizozeda::watchRegionalSettings(this, [this] { readRegionalSettings(); });
     ui->BitBtn1->setIcon(vizozeda::pictureIcon(QStringLiteral("start")));
-    // Fixed border with a system menu, minimise and close, no maximise; the close button has
-    // to be asked for once the hints are given one by one.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     for (QLabel *label : findChildren<QLabel *>()) {
         if (label->objectName().startsWith(QLatin1String("Label")))
@@ -160,6 +165,7 @@ TForm1::TForm1(QWidget *parent)
     connectCommand(ui->BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
     connect(ui->Chart1, &ChartWidget::viewChanged, this, &TForm1::describeChart);
     describeChart();
+    installChartKeys();
 
     // Centred by its client area, the part of known size: the frame is the window manager's.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -183,7 +189,9 @@ void TForm1::BitBtn1Click()
 
 void TForm1::BitBtn3Click()
 {
-    vizozeda::savePicture(*ui->Chart1, vizozeda::pictureFileName(vizozeda::SolveCount));
+    const QString fileName = vizozeda::pictureFileName(vizozeda::SolveCount);
+    vizozeda::savePicture(*ui->Chart1, fileName);
+    announceSaved(fileName);
 }
 
 void TForm1::BitBtn2Click()
@@ -260,10 +268,52 @@ void TForm1::describeChart()
                                        : QStringLiteral(", X от %1 до %2").arg(first).arg(last))
                       + QStringLiteral(", вершина ") + ui->Edit6->text();
     }
-    description += ui->Chart1->isZoomed() ? QStringLiteral(", масштаб изменён")
+    description += ui->Chart1->isZoomed() ? QStringLiteral(", масштаб изменён: ") + rangesText()
                                           : QStringLiteral(", масштаб автоматический");
-    if (ui->Chart1->accessibleDescription() != description)
+    if (ui->Chart1->accessibleDescription() != description) {
         ui->Chart1->setAccessibleDescription(description);
+        // The chart's accessible name carries its description.
+        QAccessibleEvent renamed(ui->Chart1, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
+}
+
+QString TForm1::rangesText() const
+{
+    const std::optional<vizozeda::AxisRanges> ranges = ui->Chart1->axisRanges();
+    if (!ranges)
+        return {};
+    const auto number = [this](const auto &value) {
+        return QString::fromStdString(vizozeda::numberText(value, m_separator));
+    };
+    return QStringLiteral("X от %1 до %2, Y от %3 до %4")
+            .arg(number(ranges->x.lo), number(ranges->x.hi), number(ranges->y.lo),
+                 number(ranges->y.hi));
+}
+
+void TForm1::installChartKeys()
+{
+    auto *keys = new vizozeda::ChartKeys(ui->Chart1);
+    connect(keys, &vizozeda::ChartKeys::pressed, this, &TForm1::announceView);
+}
+
+void TForm1::announceView()
+{
+    const QString ranges = rangesText();
+    if (ranges.isEmpty()) {
+        m_announcer->announce(ui->Chart1->accessibleName() + QStringLiteral(": ")
+                              + lowerFirst(ui->Chart1->accessibleDescription()) + QLatin1Char('.'));
+        return;
+    }
+    m_announcer->announce((ui->Chart1->isZoomed() ? QStringLiteral("Масштаб изменён: ")
+                                                  : QStringLiteral("Масштаб автоматический: "))
+                          + ranges + QLatin1Char('.'));
+}
+
+void TForm1::announceSaved(const QString &fileName)
+{
+    m_announcer->announce(QStringLiteral("График сохранён: ")
+                          + QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()));
 }
 
 void TForm1::passEnded()
@@ -301,7 +351,8 @@ void TForm1::makeResultsReadable()
 {
     // The style's grey for disabled text is too faint to read on a disabled field's background.
     QPalette readable = palette();
-    readable.setColor(QPalette::Disabled, QPalette::Text, vizozeda::readableDisabledText(readable));
+    readable.setColor(QPalette::Disabled, QPalette::Text,
+                      vizozeda::readableDisabledText(readable, vizozeda::kReadableTextContrast));
     for (QLineEdit *field : { ui->Edit4, ui->Edit5, ui->Edit6 }) {
         // Polishing under the form's style sheet sets the field's palette afresh: polish first.
         field->ensurePolished();

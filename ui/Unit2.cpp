@@ -61,10 +61,7 @@ TAboutBox::TAboutBox(QWidget *parent)
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setBackgroundRole(QPalette::Button);
 
-    m_picture = transparentPicture(QStringLiteral(":/pictures/about.png"));
-    m_largePicture = transparentPicture(QStringLiteral(":/pictures/about@2x.png"));
-    m_largePicture.setDevicePixelRatio(2);
-    ui->ProgramIcon->setPixmap(m_picture);
+    nameWithVersion();
 
     connect(ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -75,6 +72,7 @@ void TAboutBox::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
         m_modalResult = mrNone;
+        loadPictures();
         // Centred on the screen once. The explicit move also stops QDialog from centring the
         // box on its parent at every showing, so it comes back where the user left it.
         if (!m_placed) {
@@ -83,6 +81,18 @@ void TAboutBox::setVisible(bool visible)
         }
     }
     QDialog::setVisible(visible);
+}
+
+void TAboutBox::loadPictures()
+{
+    // At the first showing, not at start-up: most starts never show the box, and decoding the
+    // pictures loads the image readers.
+    if (!m_picture.isNull())
+        return;
+    m_picture = transparentPicture(QStringLiteral(":/pictures/about.png"));
+    m_largePicture = transparentPicture(QStringLiteral(":/pictures/about@2x.png"));
+    m_largePicture.setDevicePixelRatio(2);
+    ui->ProgramIcon->setPixmap(m_picture);
 }
 
 void TAboutBox::done(int r)
@@ -111,6 +121,14 @@ void TAboutBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TAboutBox::nameWithVersion()
+{
+    // A reader opening a dialog speaks its texts of three words or more, so "Версия 1" alone
+    // would go unheard: the product's name carries it.
+    ui->ProductName->setAccessibleName(ui->ProductName->text().trimmed() + QStringLiteral(", ")
+                                       + ui->Version->text());
 }
 
 void TAboutBox::placeAtScreenCentre()

@@ -49,6 +49,8 @@ protected:
 
 private:
     void placeAtScreenCentre();
+    void nameWithVersion();
+    void loadPictures();
 
     std::unique_ptr<Ui::TAboutBox> ui;
     QPixmap m_picture;

@@ -8,6 +8,10 @@ class QPalette;
 
 namespace vizozeda {
 
+// The ratio the result fields' text colour is given. Thin glyphs are drawn with edges lighter
+// than their colour: a colour of 7:1 keeps their darkest pixels above 4.5:1.
+constexpr double kReadableTextContrast = 7.0;
+
 // The contrast ratio of two colours as WCAG 2 defines it, from 1 (equal) to 21 (black on white).
 double contrastRatio(const QColor &a, const QColor &b);
 

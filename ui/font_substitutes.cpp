@@ -8,15 +8,20 @@ namespace vizozeda {
 
 void installFontSubstitutes()
 {
-    const QStringList sans { QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans") };
-    const QStringList serif { QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif") };
-    // Replace, not append: a second call must not leave duplicates in front of the list.
-    QFont::removeSubstitutions(QStringLiteral("MS Sans Serif"));
-    QFont::removeSubstitutions(QStringLiteral("MS Serif"));
-    QFont::removeSubstitutions(QStringLiteral("Times New Roman"));
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sans);
-    QFont::insertSubstitutions(QStringLiteral("MS Serif"), serif);
-    QFont::insertSubstitutions(QStringLiteral("Times New Roman"), serif);
+    const auto substitute = [](const char *family, QStringList faces) {
+        // Replace, not append: a second call must not leave duplicates in front of the list.
+        QFont::removeSubstitutions(QLatin1String(family));
+        QFont::insertSubstitutions(QLatin1String(family), faces);
+    };
+    const QString liberationSans = QStringLiteral("Liberation Sans");
+    const QString liberationSerif = QStringLiteral("Liberation Serif");
+    const QString dejaVuSans = QStringLiteral("DejaVu Sans");
+    const QString dejaVuSerif = QStringLiteral("DejaVu Serif");
+    substitute("MS Sans Serif", { liberationSans, dejaVuSans });
+    substitute("MS Serif", { liberationSerif, dejaVuSerif });
+    substitute("Times New Roman", { liberationSerif, dejaVuSerif });
+    substitute("Liberation Sans", { dejaVuSans });
+    substitute("Liberation Serif", { dejaVuSerif });
 }
 
 } // namespace vizozeda

@@ -5,10 +5,12 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "about_visit.h"
+#include "font_faces.h"
 #include "font_substitutes.h"
 #include "shell.h"
 #include "solving_pass.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -105,6 +107,7 @@ private slots:
     void form();
     void controls_data();
     void controls();
+    void readersHearTheVersion();
     void panelBevels();
     void pictureTransparentAndSharp();
     void closing_data();
@@ -140,7 +143,7 @@ void TestAboutBox::form()
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
 
-    QCOMPARE(box.font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(box.font().family(), vizozeda::standInFamily(QStringLiteral("MS Sans Serif")));
     QCOMPARE(box.font().pixelSize(), 11);
     QCOMPARE(box.backgroundRole(), QPalette::Button);
 
@@ -205,6 +208,21 @@ void TestAboutBox::controls()
     } else if (auto *button = qobject_cast<QPushButton *>(w)) {
         QCOMPARE(button->text(), text);
     }
+}
+
+void TestAboutBox::readersHearTheVersion()
+{
+    // Readers opening a dialog speak its texts of three words or more: the version, two words,
+    // is heard with the product's name.
+    TAboutBox box;
+    QAccessibleInterface *name =
+            QAccessible::queryAccessibleInterface(control<QLabel>(box, "ProductName"));
+    QVERIFY(name);
+    QCOMPARE(name->role(), QAccessible::StaticText);
+    QCOMPARE(name->text(QAccessible::Name),
+             QStringLiteral("Vizozeda квадратных уравнений, Версия 1"));
+    QCOMPARE(control<QLabel>(box, "ProductName")->text(),
+             QStringLiteral("Vizozeda квадратных уравнений "));
 }
 
 void TestAboutBox::panelBevels()

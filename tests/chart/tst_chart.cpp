@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chart panel: series data, axes, mouse handling, and the fast series drawing checked
 // pixel for pixel against a drawing of every square and segment.
+#include "chart_keys.h"
 #include "chart_layout.h"
 #include "chart_renderer.h"
 #include "chart_size.h"
@@ -18,6 +19,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 #include <cfloat>
@@ -822,6 +824,68 @@ private slots:
         QCOMPARE(chart.axisRanges(), zoomed);
         drag(chart, Qt::LeftButton, from, from - QPoint(30, 30));
         QCOMPARE(chart.axisRanges(), std::optional(ranges(-100, 100, -7, 20093)));
+    }
+
+    void keyedRanges()
+    {
+        const AxisRanges start = ranges(-4, 2, -5, 4);
+        const AxisRanges huge = ranges(-LDBL_MAX, LDBL_MAX, 0, 1);
+        struct Row
+        {
+            const char *name;
+            AxisRanges from;
+            ChartKey key;
+            std::optional<AxisRanges> to;
+        } rows[] = {
+            { "in: the middle half", start, ChartKey::ZoomIn, ranges(-2.5, 0.5, -2.75, 1.75) },
+            { "out: twice the range", start, ChartKey::ZoomOut, ranges(-7, 5, -9.5, 8.5) },
+            { "right: larger x", start, ChartKey::ScrollRight, ranges(-3.4, 2.6, -5, 4) },
+            { "left", start, ChartKey::ScrollLeft, ranges(-4.6, 1.4, -5, 4) },
+            { "up: larger y", start, ChartKey::ScrollUp, ranges(-4, 2, -4.1, 4.9) },
+            { "down", start, ChartKey::ScrollDown, ranges(-4, 2, -5.9, 3.1) },
+            { "in, far from zero", ranges(1e6, 1e6 + 1, -1e-9, 3e-9), ChartKey::ZoomIn,
+              ranges(1e6 + 0.25, 1e6 + 0.75, 0, 2e-9) },
+            { "reset: no range of its own", start, ChartKey::Reset, std::nullopt },
+            // Where the width overflows, the view stays as it is.
+            { "out past the largest value", huge, ChartKey::ZoomOut, std::nullopt },
+            { "scroll past the largest value", huge, ChartKey::ScrollRight, std::nullopt },
+            { "scroll the other axis", huge, ChartKey::ScrollUp,
+              ranges(-LDBL_MAX, LDBL_MAX, 0.1, 1.1) },
+        };
+        for (const Row &row : rows) {
+            const std::optional<AxisRanges> got = vizozeda::keyedRanges(row.from, row.key);
+            QVERIFY2(got.has_value() == row.to.has_value(), row.name);
+            if (!got)
+                continue;
+            // To the last bits: a tenth of a width is not exact in binary.
+            const auto close = [](const AxisRange &a, const AxisRange &b) {
+                const long double tolerance = (b.hi - b.lo) * 1e-15L;
+                return qAbs(a.lo - b.lo) <= tolerance && qAbs(a.hi - b.hi) <= tolerance;
+            };
+            QVERIFY2(close(got->x, row.to->x) && close(got->y, row.to->y), row.name);
+        }
+        // In and out undo each other exactly.
+        const std::optional<AxisRanges> in = vizozeda::keyedRanges(start, ChartKey::ZoomIn);
+        QCOMPARE(vizozeda::keyedRanges(*in, ChartKey::ZoomOut), std::optional(start));
+    }
+
+    void keysChangeOnlyTheRanges()
+    {
+        ChartWidget chart;
+        chart.resize(kChartWidgetSize);
+        vizozeda::ChartKeys keys(&chart);
+        QSignalSpy pressed(&keys, &vizozeda::ChartKeys::pressed);
+        keys.press(ChartKey::ZoomIn); // no points, no range: nothing to zoom
+        QVERIFY(!chart.isZoomed());
+        chart.addPoints({ -1, -2, 3, -4, 7 });
+        keys.press(ChartKey::ScrollUp);
+        QVERIFY(chart.isZoomed());
+        QCOMPARE(chart.axisRanges(),
+                 vizozeda::keyedRanges(ranges(-4, 2, -5, 4), ChartKey::ScrollUp));
+        keys.press(ChartKey::Reset);
+        QVERIFY(!chart.isZoomed());
+        QCOMPARE(chart.axisRanges(), std::optional(ranges(-4, 2, -5, 4)));
+        QCOMPARE(pressed.count(), 3);
     }
 
 private:

@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include <QFile>
 #include <QImage>
 
 class TestPictureRenditions : public QObject
@@ -55,34 +56,66 @@ void TestPictureRenditions::drawings_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("Start button") << QStringLiteral("start") << QSize(20, 19);
-    QTest::newRow("application icon") << QStringLiteral("vizozeda") << QSize(64, 64);
+    QTest::addColumn<int>("zoom");
+    for (const int zoom : { 1, 2 }) {
+        const QByteArray x = " " + QByteArray::number(zoom) + "x";
+        QTest::newRow("Start button" + x) << QStringLiteral("start") << QSize(20, 19) << zoom;
+        QTest::newRow("application icon" + x)
+                << QStringLiteral("vizozeda") << QSize(64, 64) << zoom;
+    }
+#ifndef Q_OS_WIN
+    // The sizes X11 window managers are given the icon at.
+    QTest::newRow("application icon 16") << QStringLiteral("vizozeda") << QSize(16, 16) << 1;
+    QTest::newRow("application icon 32") << QStringLiteral("vizozeda") << QSize(32, 32) << 1;
+#endif
 }
+
+namespace {
+
+// The image's pixels alone, premultiplied, whatever pixel ratio it is drawn at.
+QImage pixelsOf(const QPixmap &pixmap)
+{
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+} // namespace
 
 void TestPictureRenditions::drawings()
 {
     QFETCH(QString, name);
     QFETCH(QSize, size);
-    const QIcon icon = vizozeda::pictureIcon(name);
-    for (const int zoom : { 1, 2 }) {
-        const QString rendition = QStringLiteral(":/icons/%1%2.png")
-                                          .arg(name, zoom == 1 ? QString() : QStringLiteral("@2x"));
-        const QImage png(rendition);
-        QVERIFY2(!png.isNull(), qPrintable(rendition));
-        QCOMPARE(png.size(), size * zoom);
+    QFETCH(int, zoom);
+    const QSize pixels = size * zoom;
+    const QString base =
+            QStringLiteral(":/icons/%1-%2x%3").arg(name).arg(pixels.width()).arg(pixels.height());
+    // Raw pixels where this build's Qt rendered them, PNG from rsvg-convert otherwise.
+    const bool raw = QFile::exists(base + QStringLiteral(".argb"));
+    QVERIFY2(raw || QFile::exists(base + QStringLiteral(".png")), qPrintable(base));
 
-        const QPixmap pixmap = icon.pixmap(size, zoom);
-        QCOMPARE(pixmap.size(), size * zoom);
-        const QImage drawn = pixmap.toImage();
-        if (svgReadable()) {
-            // Two renderers of one drawing: antialiased edges differ a little.
-            const double difference = meanDifference(drawn, png);
-            QVERIFY2(difference < 2,
-                     qPrintable(QStringLiteral("%1: %2").arg(rendition).arg(difference)));
+    const QIcon icon = vizozeda::pictureIcon(name);
+    const QImage drawn = pixelsOf(icon.pixmap(size, zoom));
+    QCOMPARE(drawn.size(), pixels);
+    // A focused button draws its icon in the active look: the same pixels.
+    QCOMPARE(pixelsOf(icon.pixmap(size, zoom, QIcon::Active)), drawn);
+    if (svgReadable()) {
+        const QIcon svg(QStringLiteral(":/icons/%1.svg").arg(name));
+        if (raw) {
+            // Qt's own rendering at build time: the drawing itself, pixel for pixel.
+            QCOMPARE(drawn, pixelsOf(svg.pixmap(pixels)));
         } else {
-            QCOMPARE(drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                     png.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+            // Two renderers of one drawing: antialiased edges differ a little.
+            const double difference = meanDifference(drawn, pixelsOf(svg.pixmap(pixels)));
+            QVERIFY2(difference < 2,
+                     qPrintable(QStringLiteral("%1: %2").arg(base).arg(difference)));
         }
+        // Looks the renditions do not hold come from the drawing.
+        QCOMPARE(pixelsOf(icon.pixmap(pixels, QIcon::Disabled)),
+                 pixelsOf(svg.pixmap(pixels, QIcon::Disabled)));
+    } else if (!raw) {
+        QCOMPARE(drawn, QImage(base + QStringLiteral(".png"))
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 }
 

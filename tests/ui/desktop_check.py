@@ -2,13 +2,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The main window as a screen reader and a keyboard user meet it, on a real X display with a
 window manager: what the accessibility bus exposes, what Enter does on each kind of control,
-what a reader is told after a pass, and that a zoom is described.
+what a reader is told after a pass and after a save, that a zoom is described, and the chart's
+keys (Ctrl with plus, minus, the arrows and 0) from a button and from a field.
 
 Run by desktop_x11.sh, with the program already started; keys and clicks go through xdotool.
 Usage: desktop_check.py WORKDIR (where the program writes its pictures)
 """
 
 import os
+import re
 import subprocess
 import sys
 import time
@@ -129,11 +131,14 @@ def main():
                if not c.name and c.getRole() != pyatspi.ROLE_NOTIFICATION]
     if unnamed:
         fail("unnamed objects in the window: %s" % unnamed)
-    chart = find(frame, pyatspi.ROLE_CHART, "График")
+    chart = find(frame, pyatspi.ROLE_CHART)
     if not chart:
-        fail("no chart named График")
+        fail("no chart")
     if chart.description != EMPTY_CHART:
         fail("chart described as %r before any pass" % chart.description)
+    # Flat review reads names: the chart's carries its description.
+    if chart.name != "График: " + EMPTY_CHART:
+        fail("chart named %r" % chart.name)
     labels = [c.name for c in kids if c.getRole() == pyatspi.ROLE_LABEL]
     for fragment in ("X", "2"):
         if fragment in labels:
@@ -162,6 +167,9 @@ def main():
     expect_focus(frame, pyatspi.ROLE_PUSH_BUTTON, "Сохранить график")
     key("KP_Enter")
     wait_for("Grafic1.wmf", lambda: os.path.exists(os.path.join(workdir, "Grafic1.wmf")))
+    saved = "График сохранён: " + os.path.join(os.path.realpath(workdir), "Grafic1.wmf")
+    wait_for("the save told", lambda: announced[-1] == saved)
+    expect_focus(frame, pyatspi.ROLE_PUSH_BUTTON, "Сохранить график")
 
     # Through the fields to About; keypad Enter opens the box, Enter closes it with OK.
     for name in ("Коэффициент А", "Коэффициент В", "Коэффициент С", "Максимальное значение X",
@@ -182,6 +190,16 @@ def main():
     walk(box)
     if not pictures or not all(pictures):
         fail("the About box's picture has no name: %r" % pictures)
+    labels = []
+
+    def walk_labels(obj):
+        for c in children(obj):
+            if c.getRole() == pyatspi.ROLE_LABEL:
+                labels.append(c.name)
+            walk_labels(c)
+    walk_labels(box)
+    if "Vizozeda квадратных уравнений, Версия 1" not in labels:
+        fail("the About box's name does not carry its version: %r" % labels)
     pump(0.5)
     key("Return")
     wait_for("the About box to close",
@@ -217,11 +235,76 @@ def main():
         subprocess.run(["xdotool", "mouseup", "1"], check=True)
         pump(0.5)
     drag(150, 60, 350, 170)
-    wait_for("the zoom described", lambda: chart.description.endswith(", масштаб изменён"))
+    wait_for("the zoom described", lambda: ", масштаб изменён: X от " in chart.description)
     drag(350, 170, 150, 60)
     wait_for("the undo described",
              lambda: chart.description == DEFAULT_CHART + ", масштаб автоматический")
+    check_keys(frame, chart, drag)
     print("desktop_check: passed")
+
+
+def check_keys(frame, chart, drag):
+    """The chart's keys, through the real keyboard, from a field and from a button: the axes
+    after each key, read in the chart's description, and what a reader is told."""
+    automatic = DEFAULT_CHART + ", масштаб автоматический"
+
+    def numbers(text):  # the window writes numbers with its locale's separator
+        return re.sub(r"(\d),(\d)", r"\1.\2", text)
+
+    def press(keys, ranges):
+        told = len(announced)
+        key(keys)
+        if ranges:
+            wait_for(keys + " described",
+                     lambda: numbers(chart.description)
+                     == DEFAULT_CHART + ", масштаб изменён: " + ranges)
+            sentence = "Масштаб изменён: " + ranges + "."
+        else:
+            wait_for(keys + " described", lambda: chart.description == automatic)
+            sentence = "Масштаб автоматический: X от -4 до 2, Y от -5 до 4."
+        wait_for(keys + " told", lambda: len(announced) > told)
+        pump(0.3)
+        if [numbers(a) for a in announced[told:]] != [sentence]:
+            fail("told %r after %s" % (announced[told:], keys))
+        if chart.name != "График: " + chart.description:
+            fail("chart named %r after %s" % (chart.name, keys))
+
+    # In a field Ctrl+Left and Ctrl+Right move by words; the other keys reach the chart.
+    field = expect_focus(frame, pyatspi.ROLE_TEXT, "Коэффициент А")
+    told = len(announced)
+    key("ctrl+Left")
+    key("ctrl+Right")
+    pump(0.5)
+    if chart.description != automatic or len(announced) != told:
+        fail("Ctrl+Left or Ctrl+Right in a field moved the chart")
+    press("ctrl+plus", "X от -2.5 до 0.5, Y от -2.75 до 1.75")
+    press("ctrl+0", None)
+    press("ctrl+Up", "X от -4 до 2, Y от -4.1 до 4.9")
+    press("ctrl+0", None)
+    expect_focus(frame, pyatspi.ROLE_TEXT, "Коэффициент А")
+
+    # From a button every key works, and the focus stays there.
+    key("shift+Tab")
+    expect_focus(frame, pyatspi.ROLE_PUSH_BUTTON, "Сохранить график")
+    for keys, ranges in (("ctrl+plus", "X от -2.5 до 0.5, Y от -2.75 до 1.75"),
+                         ("ctrl+equal", "X от -2.5 до 0.5, Y от -2.75 до 1.75"),
+                         ("ctrl+KP_Add", "X от -2.5 до 0.5, Y от -2.75 до 1.75"),
+                         ("ctrl+minus", "X от -7 до 5, Y от -9.5 до 8.5"),
+                         ("ctrl+KP_Subtract", "X от -7 до 5, Y от -9.5 до 8.5"),
+                         ("ctrl+Right", "X от -3.4 до 2.6, Y от -5 до 4"),
+                         ("ctrl+Left", "X от -4.6 до 1.4, Y от -5 до 4"),
+                         ("ctrl+Up", "X от -4 до 2, Y от -4.1 до 4.9"),
+                         ("ctrl+Down", "X от -4 до 2, Y от -5.9 до 3.1")):
+        press(keys, ranges)
+        press("ctrl+0", None)
+    # Two keys in a row add up; Ctrl+0 also undoes a zoom dragged with the mouse.
+    press("ctrl+plus", "X от -2.5 до 0.5, Y от -2.75 до 1.75")
+    press("ctrl+Right", "X от -2.2 до 0.8, Y от -2.75 до 1.75")
+    press("ctrl+0", None)
+    drag(150, 60, 350, 170)
+    wait_for("the dragged zoom described", lambda: ", масштаб изменён: " in chart.description)
+    press("ctrl+0", None)
+    expect_focus(frame, pyatspi.ROLE_PUSH_BUTTON, "Сохранить график")
 
 
 if __name__ == "__main__":

@@ -4,8 +4,10 @@
 # private session bus with the accessibility bus on it.
 #   bus:  desktop_check.py drives the window with xdotool and reads it through the bus.
 #   orca: Orca, Debian's screen reader: Start pressed twice with Enter must be spoken twice as
-#         the outcome of the pass, and nothing else but the key. Speech stays on, as Orca 48
-#         presents announcements only then; its log shows what it says, with or without sound.
+#         the outcome of the pass, and nothing else but the key; Save chart pressed twice must
+#         be spoken once a save with the file's path; a chart key with the range it leaves; the
+#         About box with its version. Speech stays on, as Orca 48 presents announcements only
+#         then; its log shows what it says, with or without sound.
 # Usage: desktop_x11.sh bus|orca VIZOZEDA [SCREENSHOT.png]
 set -euo pipefail
 if [ -z "${VIZOZEDA_OWN_BUS:-}" ]; then
@@ -98,6 +100,8 @@ orca)
     }
     told() { spoken | grep -cxF -- "$outcome" || true; }
     focus_told() { spoken | grep -c '^Пуск ' || true; }
+    save_focus_told() { spoken | grep -c '^Сохранить график ' || true; }
+    about_focus_told() { spoken | grep -c '^О программе\.\.\. ' || true; }
     wait_until() { # what, a count command, the count
         for _ in $(seq "$(scaled 450)"); do
             [ "$($2)" -ge "$3" ] && return 0
@@ -118,6 +122,34 @@ orca)
     after=$(spoken | tail -n +"$((before + 1))" | grep -vixF -e 'return ' -e return || true)
     expected=$(printf '%s\n' "$outcome" "$outcome")
     [ "$after" = "$expected" ] || { printf '%s\n' "$after" >&2; fail "Orca said more than the outcome"; }
+
+    # Save chart, twice: each save is told once, with the file's whole path.
+    saved="График сохранён: $(realpath "$work")/Grafic2.wmf"
+    # Orca closes a sentence that lacks its stop.
+    saves_told() { spoken | sed 's/[.]$//' | grep -cxF -- "$saved" || true; }
+    xdotool key Tab
+    wait_until "the focus on Save chart" save_focus_told 1
+    xdotool key Return
+    wait_until "the save" saves_told 1
+    xdotool key Return
+    wait_until "the second save" saves_told 2
+    sleep 1
+    [ "$(saves_told)" -eq 2 ] || { spoken >&2; fail "Orca told a save more than once"; }
+    [ -s "$work/Grafic2.wmf" ] || fail "no Grafic2.wmf"
+
+    # A chart key from the button: the range it leaves, in the window's separator.
+    zoomed='^Масштаб изменён: X от -2[.,]5 до 0[.,]5, Y от -2[.,]75 до 1[.,]75[.]$'
+    zoom_told() { spoken | grep -cE -- "$zoomed" || true; }
+    xdotool key ctrl+plus
+    wait_until "the zoomed range" zoom_told 1
+
+    # Through the fields to About: the box opens with its name and version.
+    xdotool key Tab Tab Tab Tab Tab Tab
+    wait_until "the focus on About" about_focus_told 1
+    version_told() { spoken | grep -c 'Версия 1' || true; }
+    xdotool key Return
+    wait_until "the About box's version" version_told 1
+    xdotool key Return
     ;;
 *)
     fail "unknown mode"

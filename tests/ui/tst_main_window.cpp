@@ -6,6 +6,7 @@
 #include "about_visit.h"
 #include "chart_widget.h"
 #include "disabled_text.h"
+#include "font_faces.h"
 #include "modal_closer.h"
 #include "number_format.h"
 #include "shell.h"
@@ -94,6 +95,10 @@ private slots:
     void readableDisabledText_data();
     void readableDisabledText();
     void resultsReadable();
+    void chartKeys_data();
+    void chartKeys();
+    void chartKeysBesideTheFields();
+    void saveAnnounced();
 
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
@@ -303,7 +308,8 @@ void MainWindowTest::fonts()
     QFETCH(QStringList, drawnWith);
 
     const QFont font = control<QWidget>(QTest::currentDataTag())->font();
-    QCOMPARE(font.family(), family);
+    // By its own name where it stands in for a Windows face.
+    QCOMPARE(font.family(), vizozeda::standInFamily(family));
     QCOMPARE(font.pixelSize(), pixelSize);
     QCOMPARE(font.bold(), bold);
     const QFontInfo drawn(font);
@@ -579,7 +585,9 @@ void MainWindowTest::accessibleTree()
 
     QAccessibleInterface *chart = accessible(control<ChartWidget>("Chart1"));
     QCOMPARE(chart->role(), QAccessible::Chart);
-    QCOMPARE(chart->text(QAccessible::Name), QString("График"));
+    // Flat review reads names: the chart's carries its description, as it changes.
+    QCOMPARE(chart->text(QAccessible::Name),
+             QString("График: 7 точек, X от -4 до 2, вершина -1 ; 4, масштаб автоматический"));
 
     // The About box's picture has a name; its labels read as they show.
     QAccessibleInterface *picture = accessible(AboutBox->findChild<QLabel *>("ProgramIcon"));
@@ -660,7 +668,8 @@ void MainWindowTest::chartDescription()
     QCOMPARE(chart->accessibleDescription(), description);
 
     // A zoom or scroll changes the view, its undo brings the automatic one back.
-    const QString changed = QString(description).replace("автоматический", "изменён");
+    const QString changed =
+            QString(description).replace("автоматический", "изменён: X от -3 до 1, Y от -2 до 3");
     chart->setFixedRanges({ { -3, 1 }, { -2, 3 } });
     QCOMPARE(chart->accessibleDescription(), changed);
     chart->undoZoom();
@@ -798,41 +807,221 @@ void MainWindowTest::readableDisabledText()
 void MainWindowTest::resultsReadable()
 {
     // The results stay disabled; their text must still read at 4.5:1 against the field's
-    // background, as the field really paints them.
+    // background as the field really draws it: its glyphs are thin, and their edges lighter
+    // than their colour, so the darkest drawn pixel is what counts, at every scale.
     clickButton("BitBtn1");
-    for (const char *name : { "Edit4", "Edit5", "Edit6" }) {
+    const std::pair<const char *, QString> results[] = { { "Edit4", "1; 0" },
+                                                         { "Edit5", "-3; 0" },
+                                                         { "Edit6", "-1 ; 4" } };
+    for (const auto &[name, shown] : results) {
         QLineEdit *field = control<QLineEdit>(name);
         QVERIFY2(!field->isEnabled(), name);
-        const QColor text = field->palette().color(QPalette::Disabled, QPalette::Text);
+        QCOMPARE(field->text(), shown);
         const QColor base = field->palette().color(QPalette::Disabled, QPalette::Base);
-        QVERIFY2(vizozeda::contrastRatio(text, base) >= 4.5,
-                 qPrintable(QString("%1: %2 on %3").arg(name, text.name(), base.name())));
+        const QImage withText = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        field->clear();
+        const QImage without = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        field->setText(shown);
+        QCOMPARE(withText.size(), without.size());
+        QCOMPARE(withText.size(), field->size() * field->devicePixelRatio());
 
-        // The pixels: the background is that base, the text's strongest ink that colour.
-        const QImage shot = field->grab().toImage();
-        QMap<QRgb, int> count;
-        for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x)
-                ++count[shot.pixel(x, y)];
-        QRgb background = 0;
-        for (auto it = count.begin(); it != count.end(); ++it)
-            if (it.value() > count.value(background))
-                background = it.key();
-        QCOMPARE(QColor(background).name(), base.name());
-        double strongest = 1;
+        // The glyphs are the pixels the text changes; they lie on the field's base colour.
+        int drawn = 0;
+        double darkest = 1;
         QColor ink;
-        for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x) {
-                const double r = vizozeda::contrastRatio(shot.pixelColor(x, y), base);
-                if (r > strongest) {
-                    strongest = r;
-                    ink = shot.pixelColor(x, y);
+        for (int y = 0; y < withText.height(); ++y)
+            for (int x = 0; x < withText.width(); ++x) {
+                if (withText.pixel(x, y) == without.pixel(x, y))
+                    continue;
+                ++drawn;
+                QCOMPARE(without.pixelColor(x, y).name(), base.name());
+                const double r = vizozeda::contrastRatio(withText.pixelColor(x, y), base);
+                if (r > darkest) {
+                    darkest = r;
+                    ink = withText.pixelColor(x, y);
                 }
             }
-        QVERIFY2(qAbs(ink.red() - text.red()) <= 16 && qAbs(ink.green() - text.green()) <= 16
-                         && qAbs(ink.blue() - text.blue()) <= 16,
-                 qPrintable(QString("%1: ink %2, palette %3").arg(name, ink.name(), text.name())));
+        QVERIFY2(drawn > 20, name);
+        QVERIFY2(darkest >= 4.5, qPrintable(QString("%1 \"%2\": darkest pixel %3 on %4, %5:1")
+                                                    .arg(name, shown, ink.name(), base.name())
+                                                    .arg(darkest)));
     }
+}
+
+namespace {
+
+// What the window last told a screen reader through its notification object; empty while
+// the notification is hidden. Before Qt 6.8 that object is the only way to tell.
+QString announcement()
+{
+    const QWidget *carrier = Form1->findChild<QWidget *>("Announcement");
+    return carrier && !carrier->isHidden() ? carrier->accessibleName() : QString();
+}
+
+void forgetAnnouncement()
+{
+    if (QWidget *carrier = Form1->findChild<QWidget *>("Announcement"))
+        carrier->hide();
+}
+
+// Counts the paintings of a widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+} // namespace
+
+void MainWindowTest::chartKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("ranges"); // after the key, from X -4..2 and Y -5..4
+    QTest::addColumn<bool>("animated");
+
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers keypad = Qt::ControlModifier | Qt::KeypadModifier;
+    const QString in = "X от -2.5 до 0.5, Y от -2.75 до 1.75";
+    const QString out = "X от -7 до 5, Y от -9.5 до 8.5";
+    QTest::newRow("Ctrl+Plus") << int(Qt::Key_Plus) << ctrl << in << true;
+    QTest::newRow("Ctrl+=") << int(Qt::Key_Equal) << ctrl << in << true;
+    QTest::newRow("keypad +") << int(Qt::Key_Plus) << keypad << in << true;
+    QTest::newRow("Ctrl+Minus") << int(Qt::Key_Minus) << ctrl << out << true;
+    QTest::newRow("keypad -") << int(Qt::Key_Minus) << keypad << out << true;
+    QTest::newRow("Ctrl+Right") << int(Qt::Key_Right) << ctrl << "X от -3.4 до 2.6, Y от -5 до 4"
+                                << false;
+    QTest::newRow("Ctrl+Left") << int(Qt::Key_Left) << ctrl << "X от -4.6 до 1.4, Y от -5 до 4"
+                               << false;
+    QTest::newRow("Ctrl+Up") << int(Qt::Key_Up) << ctrl << "X от -4 до 2, Y от -4.1 до 4.9"
+                             << false;
+    QTest::newRow("Ctrl+Down") << int(Qt::Key_Down) << ctrl << "X от -4 до 2, Y от -5.9 до 3.1"
+                               << false;
+}
+
+void MainWindowTest::chartKeys()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, ranges);
+    QFETCH(bool, animated);
+    const QString separator = QString::fromStdString(Form1->decimalSeparator());
+    ranges.replace(".", separator);
+
+    ChartWidget *chart = control<ChartWidget>("Chart1");
+    clickButton("BitBtn1");
+    const QString automatic = "7 точек, X от -4 до 2, вершина -1 ; 4, масштаб автоматический";
+    QCOMPARE(chart->accessibleDescription(), automatic);
+    QPushButton *start = control<QPushButton>("BitBtn1");
+    QTRY_COMPARE(QApplication::focusWidget(), start);
+
+    // The key acts on the chart from the focused button, and the focus stays where it was.
+    PaintCounter counter(chart);
+    pressKey(Qt::Key(key), modifiers);
+    QVERIFY(chart->isZoomed());
+    QCOMPARE(chart->accessibleDescription(),
+             QString(automatic).replace("автоматический", "изменён: " + ranges));
+    // A zoom moves to its range in steps, as the mouse's does; a scroll is one redraw.
+    if (animated)
+        QVERIFY2(counter.paints >= ChartWidget::kZoomSteps,
+                 qPrintable(QString::number(counter.paints)));
+    QCOMPARE(QApplication::focusWidget(), start);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QCOMPARE(announcement(), "Масштаб изменён: " + ranges + ".");
+#endif
+
+    // Ctrl+0 undoes it: automatic axes again, and the next pass fits them to its points.
+    pressKey(Qt::Key_0, Qt::ControlModifier);
+    QVERIFY(!chart->isZoomed());
+    QCOMPARE(chart->accessibleDescription(), automatic);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QCOMPARE(announcement(), "Масштаб автоматический: X от -4 до 2, Y от -5 до 4.");
+#endif
+    QCOMPARE(QApplication::focusWidget(), start);
+}
+
+void MainWindowTest::chartKeysBesideTheFields()
+{
+    ChartWidget *chart = control<ChartWidget>("Chart1");
+    // With nothing plotted there is nothing to zoom; the reader hears so.
+    pressKey(Qt::Key_Plus, Qt::ControlModifier);
+    QVERIFY(!chart->isZoomed());
+    QVERIFY(!chart->axisRanges());
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QCOMPARE(announcement(), QString("График: точек нет, масштаб автоматический."));
+#endif
+    clickButton("BitBtn1");
+
+    // In a field Ctrl+Left and Ctrl+Right move by words, as editing wants; the keys the field
+    // has no use for reach the chart from there too.
+    QLineEdit *field = control<QLineEdit>("Edit1");
+    field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    field->setText("-1 2");
+    field->setCursorPosition(field->text().size());
+    pressKey(Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(field->cursorPosition(), 3);
+    pressKey(Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(field->cursorPosition(), 4);
+    QVERIFY(!chart->isZoomed());
+    QCOMPARE(field->text(), QString("-1 2"));
+    pressKey(Qt::Key_Up, Qt::ControlModifier);
+    QVERIFY(chart->isZoomed());
+    pressKey(Qt::Key_0, Qt::ControlModifier);
+    QVERIFY(!chart->isZoomed());
+    QCOMPARE(field->text(), QString("-1 2"));
+    QCOMPARE(QApplication::focusWidget(), field);
+
+    // A zoom made with the mouse is undone by the key as well; zooming in and out again comes
+    // back to where it began.
+    const vizozeda::AxisRanges dragged { { -3, 1 }, { 0, 4 } };
+    chart->zoomTo(dragged);
+    pressKey(Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(chart->axisRanges(), std::optional(vizozeda::AxisRanges { { -2, 0 }, { 1, 3 } }));
+    pressKey(Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(chart->axisRanges(), std::optional(dragged));
+    pressKey(Qt::Key_0, Qt::ControlModifier);
+    QVERIFY(!chart->isZoomed());
+}
+
+void MainWindowTest::saveAnnounced()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("Announcements are events that only a live accessibility bridge receives; the desktop "
+          "test listens for them.");
+#endif
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir::setCurrent(dir.path()));
+    clickButton("BitBtn1");
+    forgetAnnouncement();
+    ModalCloser closer;
+    clickButton("BitBtn3");
+    QCOMPARE(closer.boxes.size(), 0);
+    const QString path = QFileInfo(dir.filePath("Grafic1.wmf")).absoluteFilePath();
+    QVERIFY(QFileInfo(path).isFile());
+    QCOMPARE(announcement(), "График сохранён: " + QDir::toNativeSeparators(path));
+
+    // A save that fails shows its error and tells nothing more.
+    clickButton("BitBtn1");
+    forgetAnnouncement();
+    QVERIFY(QDir(dir.path()).mkdir("Grafic2.wmf"));
+    clickButton("BitBtn3");
+    QCOMPARE(closer.boxes.size(), 1);
+    QCOMPARE(closer.boxes.front().text, QString("Cannot create file Grafic2.wmf."));
+    QCOMPARE(announcement(), QString());
 }
 
 void MainWindowTest::enterPressesTheFocusedButton_data()

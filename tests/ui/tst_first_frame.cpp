@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The windows as the start-up builds them against the plain way of building them: the forms
+// naming the faces that stand in for the Windows ones against the forms as written, with the
+// Windows faces; the pictures from their renditions against the SVG drawings. What the user
+// sees must not differ by a pixel.
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "font_faces.h"
+#include "shell.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontInfo>
+#include <QHash>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QXmlStreamReader>
+
+class TestFirstFrame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void mainWindow();
+    void aboutBox();
+    void chartFaces_data();
+    void chartFaces();
+};
+
+namespace {
+
+// Object name -> style sheet, as the form file says.
+QHash<QString, QString> formStyleSheets(const QString &form)
+{
+    QFile file(QStringLiteral(VIZOZEDA_FORMS_SOURCE "/") + form);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QHash<QString, QString> sheets;
+    QStringList widgets;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("widget"))
+            widgets.push_back(xml.attributes().value(QLatin1String("name")).toString());
+        else if (xml.isEndElement() && xml.name() == QLatin1String("widget"))
+            widgets.pop_back();
+        else if (xml.isStartElement() && xml.name() == QLatin1String("property")
+                 && xml.attributes().value(QLatin1String("name")) == QLatin1String("styleSheet")
+                 && !widgets.isEmpty()) {
+            xml.readNextStartElement(); // <string>
+            sheets.insert(widgets.last(), xml.readElementText());
+        }
+    }
+    return sheets;
+}
+
+// The window as the plain way builds it: the form's own style sheets, the Windows faces in them.
+void useFormAsWritten(QWidget &window, const QString &form)
+{
+    const QHash<QString, QString> sheets = formStyleSheets(form);
+    QVERIFY2(!sheets.isEmpty(), qPrintable(form));
+    QList<QWidget *> widgets = window.findChildren<QWidget *>();
+    widgets.prepend(&window);
+    for (QWidget *widget : std::as_const(widgets)) {
+        if (sheets.contains(widget->objectName()))
+            widget->setStyleSheet(sheets.value(widget->objectName()));
+    }
+}
+
+// The window's first frame: shown and active (a focused button draws its focus only then).
+QImage firstFrame(QWidget &window)
+{
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        return {};
+    const QImage frame = window.grab().toImage();
+    window.hide();
+    return frame;
+}
+
+void compareImages(const QImage &built, const QImage &plain, const char *what)
+{
+    QCOMPARE(built.size(), plain.size());
+    const QImage a = built.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = plain.convertToFormat(QImage::Format_ARGB32);
+    int differing = 0;
+    QPoint first;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && differing++ == 0)
+                first = QPoint(x, y);
+    QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1: %2 pixels differ, the first at %3,%4")
+                                                .arg(QLatin1String(what))
+                                                .arg(differing)
+                                                .arg(first.x())
+                                                .arg(first.y())));
+}
+
+} // namespace
+
+void TestFirstFrame::initTestCase()
+{
+    vizozeda::setUpApplication();
+}
+
+void TestFirstFrame::mainWindow()
+{
+    TForm1 built;
+    TForm1 plain;
+    useFormAsWritten(plain, QStringLiteral("Unit1.ui"));
+    auto *start = plain.findChild<QPushButton *>(QStringLiteral("BitBtn1"));
+    QVERIFY(start);
+    start->setIcon(QIcon(QStringLiteral(":/icons/start.svg")));
+    const QImage builtFrame = firstFrame(built);
+    QVERIFY(!builtFrame.isNull());
+    const QImage plainFrame = firstFrame(plain);
+    QVERIFY(!plainFrame.isNull());
+    compareImages(builtFrame, plainFrame, "the main window");
+}
+
+void TestFirstFrame::aboutBox()
+{
+    TAboutBox built;
+    TAboutBox plain;
+    useFormAsWritten(plain, QStringLiteral("Unit2.ui"));
+    const QImage builtFrame = firstFrame(built);
+    QVERIFY(!builtFrame.isNull());
+    const QImage plainFrame = firstFrame(plain);
+    QVERIFY(!plainFrame.isNull());
+    compareImages(builtFrame, plainFrame, "the About box");
+}
+
+void TestFirstFrame::chartFaces_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("title") << QStringLiteral("Arial") << 11 << false;
+    QTest::newRow("axis titles") << QStringLiteral("MS Serif") << 13 << true;
+    QTest::newRow("axis labels") << QStringLiteral("MS Serif") << 13 << false;
+}
+
+void TestFirstFrame::chartFaces()
+{
+    QFETCH(QString, family);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    const auto drawn = [&](const QString &face) {
+        QFont font(face);
+        font.setPixelSize(pixelSize);
+        font.setBold(bold);
+        QImage image(360, 24, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setFont(font);
+        p.drawText(2, 18, QStringLiteral("К в а д р а т н о е Ось X Y -1,5E-7 0.25"));
+        return image;
+    };
+    compareImages(drawn(vizozeda::standInFamily(family)), drawn(family), qPrintable(family));
+}
+
+QTEST_MAIN(TestFirstFrame)
+#include "tst_first_frame.moc"
