@@ -159,7 +159,10 @@ else
     mkdir -p "$cache/work/qemu"
     found=
     for p in "${qemu_packages[@]}"; do
-        [ -n "$(candidate "$p")" ] && [ "$(candidate "$p")" != "(none)" ] || continue
+        version=$(candidate "$p")
+        if [ -z "$version" ] || [ "$version" = "(none)" ]; then
+            continue
+        fi
         (cd "$cache/work/qemu" && apt-get download "$p" >/dev/null 2>&1) || continue
         dpkg-deb -x "$cache/work/qemu/${p}_"*.deb "$cache/work/qemu/tree"
         for f in "$cache/work/qemu/tree/usr/bin/qemu-aarch64-static" \

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # Sourced by the scripts that start a program under test.
 #
 # In a build for another architecture, CTest hands them the emulator's command line
@@ -8,5 +9,6 @@
 #
 # emulator: the words to put before the program, as an array: "${emulator[@]}" "$program".
 # scaled N: N times the scale, for the bounds a script waits within.
+# shellcheck disable=SC2034 # used by the scripts that source this
 read -ra emulator <<<"${VIZOZEDA_EMULATOR:-}"
 scaled() { echo $(($1 * ${VIZOZEDA_TIMEOUT_SCALE:-1})); }
