@@ -223,7 +223,10 @@ check_package() {
     # A cross build names its target and the dpkg database of its sysroot
     # (tests/install/CMakeLists.txt); the packages that meet the dependencies are looked up there.
     local architecture=${VIZOZEDA_DEB_ARCHITECTURE:-$(dpkg --print-architecture)}
-    local admindir=(${VIZOZEDA_DPKG_ADMINDIR:+--admindir="$VIZOZEDA_DPKG_ADMINDIR"})
+    local admindir=()
+    if [ -n "${VIZOZEDA_DPKG_ADMINDIR:-}" ]; then
+        admindir=(--admindir="$VIZOZEDA_DPKG_ADMINDIR")
+    fi
     field=$(dpkg-deb --field "$deb" Architecture)
     [ "$field" = "$architecture" ] || fail "Architecture is '$field', not $architecture"
 
