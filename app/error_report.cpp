@@ -16,11 +16,21 @@ QString withFullStop(const QString &message)
     return message;
 }
 
+QString reportText(const QString &message)
+{
+    // A NUL (a pasted text can hold one) is drawn by Qt as a box at best, and the accessibility
+    // bus carries C strings, so a screen reader would hear the message only up to it. The
+    // symbol for null is seen and read everywhere, and the rest of the message with it.
+    QString text = withFullStop(message);
+    text.replace(QChar(0), QChar(0x2400));
+    return text;
+}
+
 void showErrorReport(const QString &message)
 {
     const QPointer<QWidget> active = QApplication::activeWindow();
     QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle),
-                    withFullStop(message), QMessageBox::Ok, active);
+                    reportText(message), QMessageBox::Ok, active);
     // The message quotes what the user typed.
     box.setTextFormat(Qt::PlainText);
     box.exec();

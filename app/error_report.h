@@ -15,6 +15,10 @@ inline constexpr const char *kApplicationTitle = "Vizozeda";
 // nothing after ".", a blank, "!" to "-" or a control character.
 QString withFullStop(const QString &message);
 
+// The box's text: the message with its full stop, each NUL in it shown as U+2400 SYMBOL FOR
+// NULL.
+QString reportText(const QString &message);
+
 // Shows the message (plain text, never markup) with an error icon and one OK button, modal
 // over the active window, and returns when the user has dismissed it.
 void showErrorReport(const QString &message);

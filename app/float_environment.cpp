@@ -20,6 +20,7 @@ void setX87ControlWord()
     __asm__ __volatile__("fldcw %0" : : "m"(control));
 }
 #else
+// No x87: the extended type is computed in software there and needs no mode of the CPU.
 void setX87ControlWord() { }
 #endif
 

@@ -59,10 +59,10 @@ namespace {
 constexpr int kGap = 3;
 constexpr int kXLabelGap = 10; // least blank between neighbouring bottom labels
 
-QStringList labelTexts(const std::vector<long double> &ticks, std::string_view separator)
+QStringList labelTexts(const std::vector<Extended> &ticks, std::string_view separator)
 {
     QStringList texts;
-    for (const long double t : ticks)
+    for (const Extended t : ticks)
         texts << QString::fromStdString(numberText(t, separator));
     return texts;
 }
@@ -96,9 +96,9 @@ ChartLayout ChartLayout::compute(const QRect &target, const std::optional<AxisRa
     const AxisRanges r = ranges.value_or(AxisRanges {});
     if (l.hasScales) {
         const double ySpacing = labelHeight + 8;
-        l.yDiv = ScaleEngine::divide(
-                r.y, plotHeight, ySpacing,
-                [ySpacing](const std::vector<long double> &) { return ySpacing; });
+        l.yDiv =
+                ScaleEngine::divide(r.y, plotHeight, ySpacing,
+                                    [ySpacing](const std::vector<Extended> &) { return ySpacing; });
         l.yLabels = labelTexts(l.yDiv.ticks, separator);
     }
     int labelWidth = 0;
@@ -123,7 +123,7 @@ ChartLayout ChartLayout::compute(const QRect &target, const std::optional<AxisRa
         // zoom or scroll they carry up to 15 digits, while the ticks sit on round values.
         const double xSpacing = labelMetrics.horizontalAdvance(QLatin1Char('0')) + kXLabelGap;
         l.xDiv = ScaleEngine::divide(
-                r.x, plotRight - plotLeft, xSpacing, [&](const std::vector<long double> &ticks) {
+                r.x, plotRight - plotLeft, xSpacing, [&](const std::vector<Extended> &ticks) {
                     int widest = 0;
                     for (const QString &text : labelTexts(ticks, separator))
                         widest = std::max(widest, labelMetrics.horizontalAdvance(text));
@@ -134,12 +134,12 @@ ChartLayout ChartLayout::compute(const QRect &target, const std::optional<AxisRa
     l.mapper = PixelMapper(ScaleMap(r.x.lo, r.x.hi, plotLeft, plotRight),
                            ScaleMap(r.y.lo, r.y.hi, plotBottom, plotTop));
     for (qsizetype i = 0; i < l.xLabels.size(); ++i) {
-        const int x = l.mapper.pixelX(double(l.xDiv.ticks[std::size_t(i)]));
+        const int x = l.mapper.pixelX(l.xDiv.ticks[std::size_t(i)].toDouble());
         const int width = labelMetrics.horizontalAdvance(l.xLabels[i]);
         l.xLabelBoxes << QRect(x - width / 2, plotBottom + 1 + kTickLength + 1, width, labelHeight);
     }
     for (qsizetype i = 0; i < l.yLabels.size(); ++i) {
-        const int y = l.mapper.pixelY(double(l.yDiv.ticks[std::size_t(i)]));
+        const int y = l.mapper.pixelY(l.yDiv.ticks[std::size_t(i)].toDouble());
         const int width = labelMetrics.horizontalAdvance(l.yLabels[i]);
         l.yLabelBoxes << QRect(plotLeft - kTickLength - kGap - width, y - labelHeight / 2, width,
                                labelHeight);

@@ -39,8 +39,8 @@ bool ChartPanner::eventFilter(QObject *watched, QEvent *event)
             return false;
         const QPoint at = mouse->position().toPoint();
         // The value under the mouse at the press stays under it.
-        const long double dx = m_xMap.invTransform(m_origin.x()) - m_xMap.invTransform(at.x());
-        const long double dy = m_yMap.invTransform(m_origin.y()) - m_yMap.invTransform(at.y());
+        const Extended dx = m_xMap.invTransform(m_origin.x()) - m_xMap.invTransform(at.x());
+        const Extended dy = m_yMap.invTransform(m_origin.y()) - m_yMap.invTransform(at.y());
         m_chart->setFixedRanges(AxisRanges { { m_start.x.lo + dx, m_start.x.hi + dx },
                                              { m_start.y.lo + dy, m_start.y.hi + dy } });
         return true;

@@ -66,13 +66,13 @@ std::uint64_t lastTrue(std::uint64_t from, std::uint64_t to, Pred pred)
 // As lastTrue, starting from a guess of the answer: the cost is logarithmic in the guess's
 // error, so a good guess makes it constant.
 template<class Pred>
-std::uint64_t lastTrueNear(std::uint64_t from, std::uint64_t to, long double guess, Pred pred)
+std::uint64_t lastTrueNear(std::uint64_t from, std::uint64_t to, Extended guess, Pred pred)
 {
     std::uint64_t g = from;
-    if (guess >= static_cast<long double>(to))
+    if (guess >= Extended(to))
         g = to;
-    else if (guess > static_cast<long double>(from))
-        g = static_cast<std::uint64_t>(guess);
+    else if (guess > Extended(from))
+        g = static_cast<std::uint64_t>(guess.toInt64());
     if (pred(g))
         return lastTrue(g, to, pred);
     // The answer lies in from..g-1: gallop back to a true index, then bisect.
@@ -121,17 +121,17 @@ public:
         if (first == end)
             return;
         // Points are usually evenly spaced in x: a column's end is guessed from the spacing.
-        const long double x0 = m_series.x(first);
-        const long double perIndex =
-                end - 1 > first
-                        ? (static_cast<long double>(m_series.x(end - 1)) - x0) / (end - 1 - first)
-                        : 0;
+        const Extended x0 = m_series.x(first);
+        const Extended perIndex =
+                end - 1 > first ? (Extended(m_series.x(end - 1)) - x0) / Extended(end - 1 - first)
+                                : Extended(0);
         QPoint previous;
         for (std::uint64_t i = first; i < end;) {
             const int column = px(i);
-            long double guess = i;
+            Extended guess = i;
             if (perIndex > 0)
-                guess = first + (m_mapper.xMap().invTransform(column + 0.5L) - x0) / perIndex;
+                guess = Extended(first)
+                        + (m_mapper.xMap().invTransform(column + 0.5) - x0) / perIndex;
             const std::uint64_t last = lastTrueNear(
                     i, end - 1, guess, [&](std::uint64_t k) { return px(k) == column; });
             if (i > first)
@@ -197,24 +197,24 @@ private:
             return;
         // Within a column the values change almost linearly with the index: a row's last
         // point is guessed along the chord of the stretch.
-        const long double yFirst = m_series.y(from);
-        const long double yLast = m_series.y(to - 1);
-        const long double perIndex = to - 1 > from ? (yLast - yFirst) / (to - 1 - from) : 0;
+        const Extended yFirst = m_series.y(from);
+        const Extended yLast = m_series.y(to - 1);
+        const Extended perIndex =
+                to - 1 > from ? (yLast - yFirst) / Extended(to - 1 - from) : Extended(0);
         const bool down = py(to - 1) >= py(from); // rows grow with the index
         for (std::uint64_t m = from; m < to;) {
             const int row = py(m);
-            long double guess = m;
+            Extended guess = m;
             if (perIndex != 0) {
-                const long double edge =
-                        m_mapper.yMap().invTransform(down ? row + 0.5L : row - 0.5L);
-                guess = from + (edge - yFirst) / perIndex;
+                const Extended edge = m_mapper.yMap().invTransform(down ? row + 0.5 : row - 0.5);
+                guess = Extended(from) + (edge - yFirst) / perIndex;
                 // One secant step from this row's first point corrects most of the curvature.
-                if (guess > m + 1 && guess < to - 1) {
-                    const auto g = static_cast<std::uint64_t>(guess);
-                    const long double yM = m_series.y(m);
-                    const long double yG = m_series.y(g);
+                if (guess > Extended(m + 1) && guess < Extended(to - 1)) {
+                    const auto g = static_cast<std::uint64_t>(guess.toInt64());
+                    const Extended yM = m_series.y(m);
+                    const Extended yG = m_series.y(g);
                     if (yG != yM)
-                        guess = m + (edge - yM) * (g - m) / (yG - yM);
+                        guess = Extended(m) + (edge - yM) * Extended(g - m) / (yG - yM);
                 }
             }
             m = lastTrueNear(m, to - 1, guess, [&](std::uint64_t t) { return py(t) == row; }) + 1;
@@ -283,13 +283,13 @@ void drawAxes(QPainter &painter, const ChartLayout &l)
 {
     const QRect &p = l.plot;
     painter.fillRect(p, kBackWall);
-    for (const long double t : l.xDiv.ticks) {
-        const int x = l.mapper.pixelX(double(t));
+    for (const Extended &t : l.xDiv.ticks) {
+        const int x = l.mapper.pixelX(t.toDouble());
         painter.fillRect(QRect(x, p.top(), 1, p.height()), kGridColor);
         painter.fillRect(QRect(x, p.bottom() + 1, 1, kTickLength), kAxisColor);
     }
-    for (const long double t : l.yDiv.ticks) {
-        const int y = l.mapper.pixelY(double(t));
+    for (const Extended &t : l.yDiv.ticks) {
+        const int y = l.mapper.pixelY(t.toDouble());
         painter.fillRect(QRect(p.left(), y, p.width(), 1), kGridColor);
         painter.fillRect(QRect(p.left() - kTickLength, y, kTickLength, 1), kAxisColor);
     }

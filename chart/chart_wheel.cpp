@@ -2,6 +2,7 @@
 #include "chart_wheel.h"
 
 #include "chart_widget.h"
+#include "nearest_extended.h"
 
 #include <QWheelEvent>
 
@@ -13,6 +14,17 @@ ChartWheel::ChartWheel(ChartWidget *chart)
 {
 }
 
+namespace {
+
+// The share of the vertical range one wheel step scrolls: 0.03, in extended precision.
+Extended stepShare()
+{
+    static const Extended share = *nearestExtended("3", -1);
+    return share;
+}
+
+} // namespace
+
 bool ChartWheel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_chart || event->type() != QEvent::Wheel)
@@ -22,8 +34,8 @@ bool ChartWheel::eventFilter(QObject *watched, QEvent *event)
     if (!ranges)
         return true;
     // One notch is 120 eighths of a degree; finer wheels scroll by their share of it.
-    const long double steps = wheel->angleDelta().y() / 120.0L;
-    const long double shift = (ranges->y.hi - ranges->y.lo) * kStepShare * steps;
+    const Extended steps = Extended(wheel->angleDelta().y()) / 120;
+    const Extended shift = (ranges->y.hi - ranges->y.lo) * stepShare() * steps;
     ranges->y.lo += shift;
     ranges->y.hi += shift;
     m_chart->setFixedRanges(*ranges);

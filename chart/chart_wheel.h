@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Mouse wheel on a chart: each step scrolls the vertical axis by kStepShare of its range,
+// Mouse wheel on a chart: each step scrolls the vertical axis by 3% of its range,
 // wheel forward towards larger values, and fixes the ranges.
 
 #include <QObject>
@@ -14,8 +14,6 @@ class ChartWheel : public QObject
     Q_OBJECT
 
 public:
-    static constexpr long double kStepShare = 0.03L;
-
     explicit ChartWheel(ChartWidget *chart);
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -111,11 +111,11 @@ void ChartWidget::zoomTo(const AxisRanges &target)
 {
     const std::optional<AxisRanges> from = axisRanges();
     if (from) {
-        const auto mix = [](const AxisRange &a, const AxisRange &b, long double t) {
+        const auto mix = [](const AxisRange &a, const AxisRange &b, Extended t) {
             return AxisRange { a.lo + (b.lo - a.lo) * t, a.hi + (b.hi - a.hi) * t };
         };
         for (int step = 1; step < kZoomSteps; ++step) {
-            const long double t = static_cast<long double>(step) / kZoomSteps;
+            const Extended t = Extended(step) / kZoomSteps;
             m_data->fixed = AxisRanges { mix(from->x, target.x, t), mix(from->y, target.y, t) };
             repaint();
         }

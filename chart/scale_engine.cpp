@@ -1,24 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scale_engine.h"
 
+#include "nearest_extended.h"
+
 #include <algorithm>
 #include <cfloat>
-#include <cmath>
+#include <limits>
+#include <optional>
 
 namespace vizozeda {
 
 namespace {
 
+// 10^exponent, correctly rounded: the same value on every target, unlike a library's pow.
+Extended powerOfTen(int exponent)
+{
+    if (const std::optional<Extended> p = nearestExtended("1", exponent + 1))
+        return *p;
+    return Extended(std::numeric_limits<double>::infinity());
+}
+
 // The relative error the step arithmetic may carry: a step within it of what is asked for
 // meets the demand.
-constexpr long double kRounding = 1e-12L;
+const Extended &rounding()
+{
+    static const Extended value = powerOfTen(-12);
+    return value;
+}
 
 // A step m * 10^e with m one of 1, 2, 5.
 struct Step
 {
     int mantissa = 1;
     int exponent = 0;
-    long double value() const { return mantissa * std::pow(10.0L, exponent); }
+    Extended value() const { return Extended(mantissa) * powerOfTen(exponent); }
     Step next() const
     {
         if (mantissa == 1)
@@ -29,12 +44,22 @@ struct Step
     }
 };
 
-Step stepAtLeast(long double rough)
+// A decade at or below that of v > 0, from its binary exponent: 78913 / 2^18 is log10(2)
+// within 3e-6, which the extra decade below more than covers.
+int decadeBelow(Extended v)
 {
-    Step s { 1, static_cast<int>(std::floor(std::log10(rough))) };
-    // log10 may land one decade off near powers of ten; start below and walk up.
+    const ExtendedParts parts = v.parts();
+    const int binary = parts.biasedExponent == 0 ? -16445 : int(parts.biasedExponent) - 16383;
+    const int decade = (binary * 78913) >> 18; // floor, also for negative values
+    return decade - 1;
+}
+
+Step stepAtLeast(Extended rough)
+{
+    Step s { 1, decadeBelow(rough) };
+    // Start below and walk up.
     s.exponent -= 1;
-    while (s.value() < rough * (1 - kRounding))
+    while (s.value() < rough * (Extended(1) - rounding()))
         s = s.next();
     return s;
 }
@@ -42,25 +67,26 @@ Step stepAtLeast(long double rough)
 // How far, in steps, a multiple of the step may fall outside the range and still be taken as
 // the end: what rounding the end to a double and dividing can do to a quotient of this size.
 // Steps are never smaller than 1e-13 of the ends, so this stays below a hundredth of a step.
-long double endTolerance(long double quotient)
+Extended endTolerance(Extended quotient)
 {
-    return std::fabs(quotient) * 1e-15L;
+    static const Extended share = powerOfTen(-15);
+    return fabs(quotient) * share;
 }
 
-long double clampFinite(long double v)
+Extended clampFinite(Extended v)
 {
-    return std::clamp<long double>(v, -DBL_MAX, DBL_MAX);
+    return std::clamp<Extended>(v, -DBL_MAX, DBL_MAX);
 }
 
 } // namespace
 
 AxisRange ScaleEngine::autoRange(double min, double max)
 {
-    const long double lo = clampFinite(min);
-    const long double hi = clampFinite(max);
+    const Extended lo = clampFinite(min);
+    const Extended hi = clampFinite(max);
     if (lo < hi)
         return { lo, hi };
-    const long double half = std::max(1.0L, std::fabs(lo) / 100);
+    const Extended half = std::max<Extended>(1, fabs(lo) / 100);
     return { lo - half, lo + half };
 }
 
@@ -69,25 +95,26 @@ ScaleDiv ScaleEngine::divide(AxisRange range, double pixelLength, double minSpac
 {
     ScaleDiv div;
     div.range = range;
-    const long double span = range.hi - range.lo;
+    const Extended span = range.hi - range.lo;
     if (!(span > 0) || !(pixelLength > 0) || !(minSpacing > 0))
         return div;
-    const long double magnitude = std::max(std::fabs(range.lo), std::fabs(range.hi));
-    const long double leastStep = std::max(span * minSpacing / pixelLength, magnitude * 1e-13L);
+    static const Extended leastShare = powerOfTen(-13);
+    const Extended magnitude = std::max(fabs(range.lo), fabs(range.hi));
+    const Extended leastStep = std::max(span * minSpacing / pixelLength, magnitude * leastShare);
     Step step = stepAtLeast(leastStep);
     for (int attempt = 0; attempt < 64; ++attempt, step = step.next()) {
-        const long double value = step.value();
+        const Extended value = step.value();
         // A multiple that misses an end by rounding alone still belongs on it: an axis from 0.3
         // to 0.7 has both ends as ticks, though neither is a multiple of 0.1 in binary.
-        const long double first = std::ceil(range.lo / value - endTolerance(range.lo / value));
-        const long double last = std::floor(range.hi / value + endTolerance(range.hi / value));
-        std::vector<long double> ticks;
-        for (long double k = first; k <= last; k += 1)
+        const Extended first = ceil(range.lo / value - endTolerance(range.lo / value));
+        const Extended last = floor(range.hi / value + endTolerance(range.hi / value));
+        std::vector<Extended> ticks;
+        for (Extended k = first; k <= last; k += 1)
             ticks.push_back(std::clamp(k * value, range.lo, range.hi));
         // With the same allowance for rounding as the least step, so a step that meets the
         // spacing exactly is not refused for the last bits of an inexact decimal.
-        const long double distance = value * pixelLength / span;
-        if (ticks.size() > 1 && distance < spacing(ticks) * (1 - kRounding))
+        const Extended distance = value * pixelLength / span;
+        if (ticks.size() > 1 && distance < spacing(ticks) * (Extended(1) - rounding()))
             continue;
         div.step = value;
         div.ticks = std::move(ticks);

@@ -2,6 +2,12 @@
 #pragma once
 // Axis ranges and their tick division on 1-2-5 steps.
 
+// moc, which reads the headers of the chart's QObjects, cannot parse <concepts>, and needs
+// nothing of this type.
+#ifndef Q_MOC_RUN
+#include "extended.h"
+#endif
+
 #include <functional>
 #include <vector>
 
@@ -9,16 +15,16 @@ namespace vizozeda {
 
 struct AxisRange
 {
-    long double lo = 0;
-    long double hi = 1;
+    Extended lo = 0;
+    Extended hi = 1;
     bool operator==(const AxisRange &) const = default;
 };
 
 struct ScaleDiv
 {
     AxisRange range;
-    long double step = 0; // 0 when there are no ticks
-    std::vector<long double> ticks; // ascending, all within range
+    Extended step = 0; // 0 when there are no ticks
+    std::vector<Extended> ticks; // ascending, all within range
 };
 
 class ScaleEngine
@@ -33,7 +39,7 @@ public:
     // an end only by rounding is that end. minSpacing is the least distance any division
     // needs (that of the narrowest labels); it bounds the number of ticks tried. Steps stay
     // large enough for labels of 15 significant digits to differ from each other.
-    using Spacing = std::function<double(const std::vector<long double> &ticks)>;
+    using Spacing = std::function<double(const std::vector<Extended> &ticks)>;
     static ScaleDiv divide(AxisRange range, double pixelLength, double minSpacing,
                            const Spacing &spacing);
 };

@@ -7,6 +7,12 @@
 // double) map without overflow. PixelMapper rounds mapped points to whole device pixels; the
 // chart's drawing and any reference drawing must both use it to round identically.
 
+// moc, which reads the headers of the chart's QObjects, cannot parse <concepts>, and needs
+// nothing of this type.
+#ifndef Q_MOC_RUN
+#include "extended.h"
+#endif
+
 #include <cmath>
 
 namespace vizozeda {
@@ -15,38 +21,40 @@ class ScaleMap
 {
 public:
     ScaleMap() = default;
-    ScaleMap(long double s1, long double s2, double p1, double p2) { set(s1, s2, p1, p2); }
+    ScaleMap(Extended s1, Extended s2, double p1, double p2) { set(s1, s2, p1, p2); }
 
-    void set(long double s1, long double s2, double p1, double p2)
+    void set(Extended s1, Extended s2, double p1, double p2)
     {
         m_s1 = s1;
         m_s2 = s2;
         m_p1 = p1;
+        m_p1Extended = p1;
         m_p2 = p2;
-        const long double width = s2 - s1;
-        m_factor = width != 0 ? (static_cast<long double>(p2) - p1) / width : 0;
+        const Extended width = s2 - s1;
+        m_factor = width != 0 ? (Extended(p2) - Extended(p1)) / width : Extended(0);
     }
 
-    long double s1() const { return m_s1; }
-    long double s2() const { return m_s2; }
+    Extended s1() const { return m_s1; }
+    Extended s2() const { return m_s2; }
     double p1() const { return m_p1; }
     double p2() const { return m_p2; }
 
     // Monotone in v: every operation is a correctly rounded monotone step.
-    long double transform(long double v) const { return m_p1 + (v - m_s1) * m_factor; }
-    long double invTransform(long double p) const
+    Extended transform(Extended v) const { return m_p1Extended + (v - m_s1) * m_factor; }
+    Extended invTransform(Extended p) const
     {
         if (m_factor == 0)
             return m_s1;
-        return m_s1 + (p - m_p1) / m_factor;
+        return m_s1 + (p - m_p1Extended) / m_factor;
     }
 
 private:
-    long double m_s1 = 0;
-    long double m_s2 = 1;
+    Extended m_s1 = 0;
+    Extended m_s2 = 1;
     double m_p1 = 0;
     double m_p2 = 1;
-    long double m_factor = 1;
+    Extended m_factor = 1;
+    Extended m_p1Extended = 0; // m_p1, converted once rather than per point
 };
 
 class PixelMapper
@@ -63,14 +71,14 @@ public:
     {
     }
 
-    static int round(long double v)
+    static int round(Extended v)
     {
         if (!(v > -kLimit)) // also NaN
             return v > 0 ? kLimit : -kLimit;
         if (v > kLimit)
             return kLimit;
         // Rounded in double: exact at these magnitudes, and far cheaper than in 80 bits.
-        return static_cast<int>(std::floor(static_cast<double>(v) + 0.5));
+        return static_cast<int>(std::floor(v.toDouble() + 0.5));
     }
 
     int pixelX(double x) const { return round(m_xMap.transform(x)); }

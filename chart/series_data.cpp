@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "series_data.h"
 
+#include "extended.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -32,15 +34,15 @@ ParabolaSeries::ParabolaSeries(const ParabolaPoints &points)
         return; // a line is monotone throughout
     // The vertex lies at -B/(2A); the rounded values may tie or wobble next to it, so the
     // integers around it are compared with the very values the chart draws.
-    const long double vertex = -static_cast<long double>(m_points.b) / (2.0L * m_points.a);
-    const long double t = vertex - static_cast<long double>(m_points.xFirst);
-    const long double last = static_cast<long double>(n - 1);
+    const Extended vertex = -Extended(m_points.b) / (Extended(2) * Extended(m_points.a));
+    const Extended t = vertex - Extended(m_points.xFirst);
+    const Extended last = n - 1;
     if (!(t > 0)) {
         m_turn = 0;
     } else if (!(t < last)) {
         m_turn = n - 1;
     } else {
-        const auto below = static_cast<std::uint64_t>(std::floor(t));
+        const auto below = static_cast<std::uint64_t>(floor(t).toInt64()); // 0 <= t < 2^32
         const std::uint64_t from = below == 0 ? 0 : below - 1;
         const std::uint64_t to = std::min(below + 2, n - 1);
         const bool opensUp = m_points.a > 0;

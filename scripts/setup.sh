@@ -21,6 +21,8 @@ packages=(
     # the saved picture in other readers: GDI (a player built with mingw-w64, run under Wine)
     # and LibreOffice
     gcc-mingw-w64-x86-64-posix wine wine64 libreoffice-draw
+    # a real paste of a copied chart: Writer, driven over UNO from Python
+    libreoffice-writer python3-uno
     # installation checks and the Debian package
     desktop-file-utils appstream dpkg-dev file lintian
     # the application icon rendered at the fixed sizes of the icon theme

@@ -52,3 +52,5 @@ zip=$(ls "$build"/vizozeda-*-windows-x86_64.zip)
 run bash "$root/tests/windows/program_under_wine.sh" "$zip" "$linux_build/app/vizozeda" \
     "$linux_build/tests/metafile/wmf_dump" "$linux_build/tests/windows/compare_chart_pictures" \
     "${VIZOZEDA_WMFPLAY:-$linux_build/tools/wmfplay/wmfplay-wine}" "$build/program_under_wine"
+run bash "$root/tests/windows/clipboard_under_wine.sh" "$zip" \
+    "$build/tests/windows/clipboard_probe.exe"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Failures of a command. Each carries the message the user sees (UTF-8); the application's
-// error report shows what() and nothing catches them on the way.
+// error report shows message() and nothing catches them on the way.
 
 #include <stdexcept>
 #include <string>
@@ -11,7 +11,21 @@ namespace vizozeda {
 class Failure : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Failure(const std::string &message)
+        : std::runtime_error(message)
+        , m_message(message)
+    {
+    }
+    explicit Failure(const char *message)
+        : Failure(std::string(message))
+    {
+    }
+
+    // The whole message: what() is a C string and ends at a NUL that a quoted text brings.
+    const std::string &message() const noexcept { return m_message; }
+
+private:
+    std::string m_message;
 };
 
 // A text that is not a number: "'%s' is not a valid integer value" and its floating twin.

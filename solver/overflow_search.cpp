@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "overflow_search.h"
 
+#include "extended.h"
 #include "parabola_points.h"
 
 #include <algorithm>
@@ -67,14 +68,14 @@ std::optional<std::int64_t> firstOverflowingX(double a, double b, double c, std:
     if (xFirst > xLast)
         return std::nullopt;
     // The vertex, as an integer clamped to just outside the range (it may lie far beyond it).
-    const long double vertex = -static_cast<long double>(b) / (2.0L * a);
+    const Extended vertex = -Extended(b) / (Extended(2) * Extended(a));
     std::int64_t v;
-    if (!(vertex >= static_cast<long double>(xFirst - 1)))
+    if (!(vertex >= Extended(xFirst - 1)))
         v = xFirst - 1;
-    else if (!(vertex <= static_cast<long double>(xLast + 1)))
+    else if (!(vertex <= Extended(xLast + 1)))
         v = xLast + 1;
     else
-        v = static_cast<std::int64_t>(std::floor(vertex));
+        v = floor(vertex).toInt64();
 
     const std::int64_t nearFirst = std::max(xFirst, v - kWindow);
     const std::int64_t nearLast = std::min(xLast, v + kWindow);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "solving_pass.h"
 
+#include "extended.h"
 #include "failure.h"
 #include "number_text.h"
 #include "overflow_search.h"
@@ -18,9 +19,9 @@ namespace {
 const std::string kNoZeros = "Нулей нет!";
 
 // A value the pass keeps as a double; storing one beyond the double range is an overflow.
-double storeDouble(long double value)
+double storeDouble(Extended value)
 {
-    const double stored = static_cast<double>(value);
+    const double stored = value.toDouble();
     if (std::isinf(stored))
         throw FloatingPointError(kOverflowMessage);
     return stored;
@@ -75,11 +76,12 @@ void solveRange(SolverWindow &window, std::int32_t minX, std::int32_t maxX,
     // zero. Checked here, as the arithmetic itself runs without traps; so A is never 0 below.
     if (a == 0)
         throw FloatingPointError(b == 0 ? kInvalidOpMessage : kZeroDivideMessage);
-    const long double al = a;
-    const long double bl = b;
-    const long double cl = c;
-    const double xv = storeDouble(-bl / (2.0L * al));
-    const long double xvl = xv;
+    const Extended al = a;
+    const Extended bl = b;
+    const Extended cl = c;
+    const Extended two = 2;
+    const double xv = storeDouble(-bl / (two * al));
+    const Extended xvl = xv;
     const double yv = storeDouble(((xvl * xvl) * al + bl * xvl) + cl);
     window.setText(Field::Edit6, numberText(xv, separator) + " ; " + numberText(yv, separator));
 
@@ -92,8 +94,8 @@ void solveRange(SolverWindow &window, std::int32_t minX, std::int32_t maxX,
     if (overflowAt == minX)
         throw FloatingPointError(kOverflowMessage);
 
-    const long double dl = bl * bl - (4.0L * al) * cl;
-    const double d = static_cast<double>(dl);
+    const Extended dl = bl * bl - (Extended(4) * al) * cl;
+    const double d = dl.toDouble();
     if (std::isinf(d)) {
         // The first iteration adds its point before D is stored.
         window.addPoints(ParabolaPoints { a, b, c, minX, 1 });
@@ -104,12 +106,12 @@ void solveRange(SolverWindow &window, std::int32_t minX, std::int32_t maxX,
         window.setText(Field::Edit4, kNoZeros);
         window.setText(Field::Edit5, kNoZeros);
     } else if (d == 0) {
-        window.setText(Field::Edit4, numberText(-bl / (2.0L * al), separator) + "; 0");
+        window.setText(Field::Edit4, numberText(-bl / (two * al), separator) + "; 0");
         window.setText(Field::Edit5, std::string());
     } else {
-        const long double root = std::sqrt(static_cast<long double>(d));
-        window.setText(Field::Edit4, numberText((-bl - root) / (2.0L * al), separator) + "; 0");
-        window.setText(Field::Edit5, numberText((root + -bl) / (2.0L * al), separator) + "; 0");
+        const Extended root = sqrt(Extended(d));
+        window.setText(Field::Edit4, numberText((-bl - root) / (two * al), separator) + "; 0");
+        window.setText(Field::Edit5, numberText((root + -bl) / (two * al), separator) + "; 0");
     }
 
     const std::int64_t end = overflowAt ? *overflowAt : std::int64_t(maxX) + 1;

@@ -5,6 +5,7 @@
 
 #include "Unit2.h"
 #include "accessibility.h"
+#include "chart_clipboard.h"
 #include "chart_keys.h"
 #include "command_guard.h"
 #include "disabled_text.h"
@@ -153,6 +154,7 @@ TForm1::TForm1(QWidget *parent)
     auto *hintFilter = new DisabledHintFilter(this);
     ui->Edit4->installEventFilter(hintFilter);
     ui->Edit5->installEventFilter(hintFilter);
+    vizozeda::installChartCopy(*this, *ui->Chart1);
 
     // Where no window manager activates a new window, the click that gives it the focus can
     // reach a button before the activation does; that press is the activation.

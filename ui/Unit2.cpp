@@ -17,13 +17,21 @@ namespace {
 // picture is meant to be drawn: the background colour is part of the picture, not an alpha.
 QPixmap transparentPicture(const QString &path)
 {
-    const QImage image(path);
+    QImage image(path, "PNG");
     if (image.isNull())
         return {};
     const QRgb key = image.pixel(0, image.height() - 1);
-    QPixmap pixmap = QPixmap::fromImage(image);
-    pixmap.setMask(pixmap.createMaskFromColor(QColor(key), Qt::MaskInColor));
-    return pixmap;
+    // As a mask of the key colour would leave it, in one pass: those pixels clear, the rest
+    // opaque.
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((line[x] | 0xFF000000u) == (key | 0xFF000000u))
+                line[x] = 0;
+        }
+    }
+    return QPixmap::fromImage(std::move(image));
 }
 
 void drawRing(QPainter &p, const QRect &r, const QColor &topLeft, const QColor &bottomRight)
@@ -85,14 +93,15 @@ void TAboutBox::setVisible(bool visible)
 
 void TAboutBox::loadPictures()
 {
-    // At the first showing, not at start-up: most starts never show the box, and decoding the
-    // pictures loads the image readers.
-    if (!m_picture.isNull())
-        return;
-    m_picture = transparentPicture(QStringLiteral(":/pictures/about.png"));
-    m_largePicture = transparentPicture(QStringLiteral(":/pictures/about@2x.png"));
-    m_largePicture.setDevicePixelRatio(2);
-    ui->ProgramIcon->setPixmap(m_picture);
+    // At the first showing, not at start-up: most starts never show the box, and decoding a
+    // picture loads the image readers. Only the one the screen needs.
+    if (devicePixelRatioF() > 1 && m_largePicture.isNull()) {
+        m_largePicture = transparentPicture(QStringLiteral(":/pictures/about@2x.png"));
+        m_largePicture.setDevicePixelRatio(2);
+    }
+    if ((devicePixelRatioF() <= 1 || m_largePicture.isNull()) && m_picture.isNull()) {
+        m_picture = transparentPicture(QStringLiteral(":/pictures/about.png"));
+    }
 }
 
 void TAboutBox::done(int r)
@@ -106,6 +115,7 @@ void TAboutBox::done(int r)
 void TAboutBox::showEvent(QShowEvent *event)
 {
     // The label scales from the pixmap's own pixels: give it enough for the screen it is on.
+    loadPictures(); // the screen may have changed
     QPixmap &wanted =
             devicePixelRatioF() > 1 && !m_largePicture.isNull() ? m_largePicture : m_picture;
     if (ui->ProgramIcon->pixmap().cacheKey() != wanted.cacheKey())

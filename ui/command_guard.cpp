@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "command_guard.h"
 
+#include "failure.h"
+
 #include <QtDebug>
 #include <utility>
 
@@ -21,7 +23,10 @@ FailureReport setFailureReport(FailureReport report)
 
 void reportFailure(const std::exception &failure) noexcept
 {
-    const QString message = QString::fromUtf8(failure.what());
+    // A Failure's message may quote a text with a NUL in it; what() would end there.
+    const auto *own = dynamic_cast<const Failure *>(&failure);
+    const QString message =
+            own ? QString::fromStdString(own->message()) : QString::fromUtf8(failure.what());
     if (const FailureReport &report = installedReport())
         report(message);
     else

@@ -9,10 +9,15 @@
 #include <QString>
 
 #ifdef Q_OS_UNIX
+#include <QList>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #else
@@ -36,20 +41,69 @@ Failure cannotCreate(const QString &fileName)
 
 namespace {
 
-FileFinishCalls g_finish { ::fdatasync, ::close };
-
-bool writeAll(int fd, const QByteArray &bytes)
+int allocateFile(int fd, off_t length)
 {
-    const char *at = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, at, std::size_t(left));
+#ifdef __linux__
+    // Not posix_fallocate: where the file system cannot reserve space, glibc's stand-in
+    // writes a byte into every block, beyond the old end too, and can stop half-way.
+    int result;
+    do
+        result = ::fallocate(fd, 0, 0, length) == 0 ? 0 : errno;
+    while (result == EINTR);
+    return result;
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(length);
+    return EOPNOTSUPP;
+#endif
+}
+
+FileCalls g_calls { ::fdatasync, ::close, allocateFile, ::ftruncate };
+
+#ifdef O_PATH
+// Only to look up names in and to stat: no read permission needed, as for the kernel's walk.
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+
+// The kernel's limit on the links followed in one path.
+constexpr int kMaxLinks = 40;
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd = -1)
+        : m_fd(fd)
+    {
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    ~Descriptor() { reset(); }
+    void reset(int fd = -1)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+bool writeAt(int fd, const char *at, qsizetype length, off_t offset)
+{
+    while (length > 0) {
+        const ssize_t n = ::pwrite(fd, at, std::size_t(length), offset);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
         at += n;
-        left -= n;
+        length -= n;
+        offset += n;
     }
     return true;
 }
@@ -57,26 +111,105 @@ bool writeAll(int fd, const QByteArray &bytes)
 // Flushes fd to disk; a file that cannot be flushed (EINVAL) has nothing to flush.
 bool flush(int fd)
 {
-    return g_finish.sync(fd) == 0 || errno == EINVAL;
+    return g_calls.sync(fd) == 0 || errno == EINVAL;
 }
 
 // Writes, flushes to disk and closes fd, which is closed whatever fails.
 bool finish(int fd, const QByteArray &bytes)
 {
-    const bool written = writeAll(fd, bytes) && flush(fd);
-    const bool closed = g_finish.close(fd) == 0;
+    const bool written = writeAt(fd, bytes.constData(), bytes.size(), 0) && flush(fd);
+    const bool closed = g_calls.close(fd) == 0;
     return written && closed;
 }
 
-// A new file beside target with a name of its own, hidden; -1 when none can be made.
-int createBeside(const QString &target, mode_t mode, QByteArray &name)
+// The kernel's rule for protected symlinks (fs.protected_symlinks): a link is followed unless
+// it lies in a sticky folder that all may write, where only the user's own links and those of
+// the folder's owner are. It is applied here whatever the setting, as the kernel never sees
+// the links this program resolves itself.
+bool mayFollow(const struct stat &folder, const struct stat &link)
 {
-    const QFileInfo info(target);
-    const QString stem = info.path() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.');
+    if (link.st_uid == ::geteuid())
+        return true;
+    if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH))
+        return true;
+    return link.st_uid == folder.st_uid;
+}
+
+QByteArray linkText(int folder, const QByteArray &name)
+{
+    QByteArray text(256, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::readlinkat(folder, name.constData(), text.data(), text.size());
+        if (n < 0)
+            return {};
+        if (n < text.size())
+            return text.left(n);
+        text.resize(text.size() * 2);
+    }
+}
+
+// Where path leads from the current folder: folder is set to the folder of its last
+// component and name to that component, which is no link (it may not exist). Each link on the
+// way, in a folder as in the last place, is followed by the rule above, looked up on the
+// folder's descriptor, so that no name on the way can be swapped between check and use. False
+// when a link is refused, too many are followed or a folder on the way is missing.
+bool resolve(const QByteArray &path, Descriptor &folder, QByteArray &name)
+{
+    folder.reset(::open(".", kFolderFlags));
+    QList<QByteArray> left; // the components still to walk, the next one last
+    const auto push = [&left](const QByteArray &text) {
+        // A trailing slash names the folder itself.
+        if (text.endsWith('/'))
+            left.append(".");
+        const QList<QByteArray> parts = text.split('/');
+        for (auto part = parts.crbegin(); part != parts.crend(); ++part)
+            if (!part->isEmpty())
+                left.append(*part);
+    };
+    if (path.startsWith('/'))
+        folder.reset(::open("/", kFolderFlags));
+    push(path);
+    int links = 0;
+    while (folder.valid() && !left.isEmpty()) {
+        const QByteArray part = left.takeLast();
+        struct stat st = {};
+        if (::fstatat(folder.get(), part.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (left.isEmpty() && errno == ENOENT) {
+                name = part; // a new file
+                return true;
+            }
+            return false;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            struct stat here = {};
+            if (++links > kMaxLinks || ::fstat(folder.get(), &here) != 0 || !mayFollow(here, st))
+                return false;
+            const QByteArray target = linkText(folder.get(), part);
+            if (target.isEmpty())
+                return false;
+            if (target.startsWith('/'))
+                folder.reset(::open("/", kFolderFlags));
+            push(target);
+        } else if (left.isEmpty()) {
+            name = part;
+            return true;
+        } else {
+            // A folder swapped for a link since the look-up is not followed.
+            folder.reset(::openat(folder.get(), part.constData(), kFolderFlags | O_NOFOLLOW));
+        }
+    }
+    return false;
+}
+
+// A new file in folder beside target, with a name of its own, hidden; -1 when none can be
+// made.
+int createBeside(int folder, const QByteArray &target, mode_t mode, QByteArray &name)
+{
+    const QByteArray stem = "." + target + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = QFile::encodeName(stem
-                                 + QString::number(QRandomGenerator::global()->generate(), 36));
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        name = stem + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        const int fd = ::openat(folder, name.constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -97,70 +230,135 @@ bool takeOver(int fd, const struct stat &old)
     return ::fchmod(fd, old.st_mode & 0777) == 0;
 }
 
-void writeInPlace(const QString &fileName, const QByteArray &path, const QByteArray &bytes)
+// Makes sure the new picture fits before a byte of the old one is overwritten: its blocks
+// reserved, and the part beyond the old end written. Where the file system reserves no space,
+// that part alone takes the new blocks: the old bytes sit in blocks the file has (on a
+// copy-on-write file system an overwrite takes new blocks too, which no call reserves). On
+// failure the file is cut back to its old length, so that it holds the old picture as it was.
+bool makeRoom(int fd, off_t oldSize, const QByteArray &bytes)
 {
-    const int fd = ::open(path.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const off_t size = bytes.size();
+    const int refused = g_calls.allocate(fd, size);
+    bool room = refused == 0 || refused == EOPNOTSUPP || refused == ENOSYS || refused == EINVAL;
+    if (room && size > oldSize)
+        room = writeAt(fd, bytes.constData() + oldSize, size - oldSize, oldSize);
+    if (!room)
+        g_calls.truncate(fd, oldSize);
+    return room;
+}
+
+// Rewrites the old file itself: a failure before its first byte is overwritten leaves the old
+// picture; one after it (writing, cutting to length, flushing, closing) is told all the same.
+void writeInPlace(const QString &fileName, int folder, const QByteArray &name,
+                  const QByteArray &bytes)
+{
+    const int fd = ::openat(folder, name.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         throw cannotCreate(fileName);
-    if (!finish(fd, bytes))
+    struct stat st = {};
+    bool written = ::fstat(fd, &st) == 0 && makeRoom(fd, st.st_size, bytes);
+    if (written) {
+        const off_t size = bytes.size();
+        written = writeAt(fd, bytes.constData(), qsizetype(std::min(size, st.st_size)), 0)
+                  && (size >= st.st_size || g_calls.truncate(fd, size) == 0) && flush(fd);
+    }
+    const bool closed = g_calls.close(fd) == 0;
+    if (!written || !closed)
         throw Failure(kWriteError);
 }
 
-} // namespace
-
-FileFinishCalls setFileFinishCalls(FileFinishCalls calls)
+// A write beyond the file size limit (ulimit -f) raises SIGXFSZ, which ends the program unless
+// it is handled. Held back on this thread while it lives, and taken when raised meanwhile, it
+// leaves the write failing with EFBIG, a failure like any other.
+class SizeLimitSignalHeld
 {
-    const FileFinishCalls previous = g_finish;
-    g_finish = calls;
-    return previous;
-}
+public:
+    SizeLimitSignalHeld()
+    {
+        sigemptyset(&m_signal);
+        sigaddset(&m_signal, SIGXFSZ);
+        pthread_sigmask(SIG_BLOCK, &m_signal, &m_previous);
+        sigset_t pending;
+        sigemptyset(&pending);
+        m_pendingBefore = sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ) == 1;
+    }
+    SizeLimitSignalHeld(const SizeLimitSignalHeld &) = delete;
+    SizeLimitSignalHeld &operator=(const SizeLimitSignalHeld &) = delete;
+    ~SizeLimitSignalHeld()
+    {
+        // One raised before is not this save's to take.
+        const timespec now {};
+        if (!m_pendingBefore)
+            while (sigtimedwait(&m_signal, nullptr, &now) == SIGXFSZ) { }
+        pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+    }
 
-void writePictureFile(const QString &fileName, const QByteArray &bytes)
+private:
+    sigset_t m_signal;
+    sigset_t m_previous;
+    bool m_pendingBefore = false;
+};
+
+void writeResolved(const QString &fileName, int folderFd, const QByteArray &name,
+                   const QByteArray &bytes)
 {
-    // A link stays a link: the file it leads to is the one replaced.
-    QFileInfo info(fileName);
-    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
-        info.setFile(info.symLinkTarget());
-    if (info.isSymLink())
-        throw cannotCreate(fileName);
-    const QString target = info.filePath();
-    const QByteArray path = QFile::encodeName(target);
-
     struct stat old = {};
-    const bool exists = ::stat(path.constData(), &old) == 0;
-    // A folder in the way, or a file the user may not write, is not replaced.
+    const bool exists = ::fstatat(folderFd, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    // A folder in the way, or a file the user may not write, is not replaced; nor a link that
+    // came after the walk.
     if (exists
-        && (S_ISDIR(old.st_mode) || ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0))
+        && (S_ISDIR(old.st_mode) || S_ISLNK(old.st_mode)
+            || ::faccessat(folderFd, name.constData(), W_OK, AT_EACCESS) != 0))
         throw cannotCreate(fileName);
 
     // Only a refusal sends the picture into the old file itself: in place, a failure would
     // lose the old picture too.
     auto refused = [] { return errno == EACCES || errno == EPERM; };
     QByteArray temporary;
-    const int fd = createBeside(target, exists ? 0600 : 0666, temporary);
+    const int fd = createBeside(folderFd, name, exists ? 0600 : 0666, temporary);
     if (fd < 0) {
         if (!exists || !refused())
             throw cannotCreate(fileName);
-        writeInPlace(fileName, path, bytes);
+        writeInPlace(fileName, folderFd, name, bytes);
         return;
     }
     if (exists && !takeOver(fd, old)) {
         ::close(fd);
-        ::unlink(temporary.constData());
-        writeInPlace(fileName, path, bytes);
+        ::unlinkat(folderFd, temporary.constData(), 0);
+        writeInPlace(fileName, folderFd, name, bytes);
         return;
     }
     if (!finish(fd, bytes)) {
-        ::unlink(temporary.constData());
+        ::unlinkat(folderFd, temporary.constData(), 0);
         throw Failure(kWriteError);
     }
-    if (::rename(temporary.constData(), path.constData()) != 0) {
+    if (::renameat(folderFd, temporary.constData(), folderFd, name.constData()) != 0) {
         const bool inPlace = exists && refused();
-        ::unlink(temporary.constData());
+        ::unlinkat(folderFd, temporary.constData(), 0);
         if (!inPlace)
             throw cannotCreate(fileName);
-        writeInPlace(fileName, path, bytes);
+        writeInPlace(fileName, folderFd, name, bytes);
     }
+}
+
+} // namespace
+
+FileCalls setFileCalls(FileCalls calls)
+{
+    const FileCalls previous = g_calls;
+    g_calls = calls;
+    return previous;
+}
+
+void writePictureFile(const QString &fileName, const QByteArray &bytes)
+{
+    // A link stays a link: the file it leads to is the one replaced.
+    Descriptor folder;
+    QByteArray name;
+    if (!resolve(QFile::encodeName(fileName), folder, name))
+        throw cannotCreate(fileName);
+    const SizeLimitSignalHeld held;
+    writeResolved(fileName, folder.get(), name, bytes);
 }
 
 #else

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture's file: written as a new file beside the old one, which it replaces only once it
-// is complete and on disk, with the old file's permission bits and owner; in place, as the
-// original program always wrote, where the folder refuses a new file beside the old one or the
-// new one may not keep the old owner.
+// is complete and on disk, with the old file's permission bits and owner; in place where the
+// folder refuses a new file beside the old one or the new one may not keep the old owner, and
+// then only once the new picture is sure to fit.
 
 #include <QtGlobal>
+
+#ifdef Q_OS_UNIX
+#include <sys/types.h>
+#endif
 
 class QByteArray;
 class QString;
@@ -13,22 +17,27 @@ class QString;
 namespace vizozeda {
 
 // Throws a Failure: "Cannot create file <fileName>" when the file can be neither replaced nor
-// written, and nothing was touched; "Stream write error" when writing, flushing or closing
-// fails: a file being replaced stays as it was and the new one is removed, a file written in
-// place keeps what was written.
+// written, or a link on the way may not be followed, and nothing was touched; "Stream write
+// error" when writing, flushing or closing fails: a file being replaced stays as it was and
+// the new one is removed; a file written in place keeps the old picture when the new one does
+// not fit, and what was written when a later step fails.
 void writePictureFile(const QString &fileName, const QByteArray &bytes);
 
 #ifdef Q_OS_UNIX
-// The calls that finish a written file, whose results are checked; a test puts failing ones in
-// place.
-struct FileFinishCalls
+// The calls whose failures a test cannot bring about on a real file system; a test puts
+// failing ones in place.
+struct FileCalls
 {
     int (*sync)(int fd);
     int (*close)(int fd);
+    // Reserves the blocks of the first length bytes, growing the file to length if shorter:
+    // 0, or an errno value (EOPNOTSUPP where the file system cannot).
+    int (*allocate)(int fd, off_t length);
+    int (*truncate)(int fd, off_t length);
 };
 
 // Uses calls for the writes that follow; returns the ones they replace.
-FileFinishCalls setFileFinishCalls(FileFinishCalls calls);
+FileCalls setFileCalls(FileCalls calls);
 #endif
 
 } // namespace vizozeda

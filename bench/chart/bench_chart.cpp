@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A full redraw of the chart's client area (565 x 246) into an image, by number of points,
-// beside the naive drawing of every square and segment.
+// beside the naive drawing of every square and segment; and a Start press from the fields'
+// texts to the chart's pixels.
 #include "chart_renderer.h"
 #include "chart_size.h"
 #include "naive_series_drawing.h"
+#include "solving_pass.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
 
 using namespace vizozeda;
 using testsupport::kChartClient;
@@ -57,8 +62,57 @@ void naiveRedraw(benchmark::State &state)
     state.counters["points"] = double(series.size());
 }
 
+// The pass's window with the chart's series behind it, drawn into an image at the repaint.
+class ChartWindow : public SolverWindow
+{
+public:
+    ChartWindow(const char *minX, const char *maxX)
+        : m_image(kChartClient.size(), QImage::Format_RGB32)
+    {
+        m_texts = { { Field::Edit1, "-1" },
+                    { Field::Edit2, "-2" },
+                    { Field::Edit3, "3" },
+                    { Field::Edit7, maxX },
+                    { Field::Edit8, minX } };
+    }
+    std::string text(Field field) const override { return m_texts.at(field); }
+    void setText(Field field, const std::string &text) override { m_texts[field] = text; }
+    void setCaption(Caption, const std::string &caption) override
+    {
+        benchmark::DoNotOptimize(caption.data());
+    }
+    void setVisible(StaticText, bool) override { }
+    void clearSeries() override { m_series.clear(); }
+    void addPoints(const ParabolaPoints &points) override
+    {
+        m_series.add(std::make_shared<ParabolaSeries>(points));
+    }
+    void repaintChart() override
+    {
+        QPainter painter(&m_image);
+        ChartRenderer(m_series, std::nullopt, ".").render(painter, kChartClient);
+    }
+
+    SeriesChain m_series;
+    QImage m_image;
+
+private:
+    std::map<Field, std::string> m_texts;
+};
+
+void pressToPixels(benchmark::State &state)
+{
+    ChartWindow window("-2147483648", "2147483647");
+    for (auto _ : state) {
+        solvingPass(window, ".");
+        benchmark::DoNotOptimize(window.m_image.constBits());
+    }
+    state.counters["points"] = double(window.m_series.size());
+}
+
 } // namespace
 
+BENCHMARK(pressToPixels)->Unit(benchmark::kMillisecond);
 BENCHMARK(fastRedraw)
         ->Arg(7)
         ->Arg(1000)

@@ -93,8 +93,10 @@ BENCHMARK(BM_PassFullRangeOverflowInside);
 // One value per run: the digits of values far outside the double range cost much more.
 void BM_NumberText(benchmark::State &state)
 {
-    const long double values[] = { 2.0L / 3, -1.5e-7L, 123456.789L, 1e300L, 1e4000L };
-    const long double value = values[state.range(0)];
+    const char *const texts[] = { "", "-1.5e-7", "123456.789", "1e300", "1e4000" };
+    const vizozeda::Extended value = state.range(0) == 0
+                                             ? vizozeda::Extended(2) / vizozeda::Extended(3)
+                                             : vizozeda::textToExtended(texts[state.range(0)], ".");
     for (auto _ : state) {
         std::string text = vizozeda::numberText(value, ".");
         benchmark::DoNotOptimize(text.data());

@@ -26,10 +26,12 @@ struct Start
 {
     double seconds = -1; // negative when the probe failed
     double residentMiB = 0;
+    std::string line; // what the probe wrote
 };
 
-// Spawns the probe and times it until its "painted RSS" line.
-Start startOnce(const char *path)
+// Spawns the probe (with one argument, if given) and times it until its first line, which
+// must begin with expected.
+Start startOnce(const char *path, const char *argument = nullptr, const char *expected = "painted")
 {
     Start result;
     int pipeFds[2];
@@ -41,7 +43,8 @@ Start startOnce(const char *path)
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
     std::string probe = path;
-    char *args[] = { probe.data(), nullptr };
+    std::string extra = argument ? argument : "";
+    char *args[] = { probe.data(), argument ? extra.data() : nullptr, nullptr };
 
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
@@ -60,10 +63,11 @@ Start startOnce(const char *path)
     close(pipeFds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (!line.starts_with("painted") || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!line.starts_with(expected) || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return result;
     result.seconds = std::chrono::duration<double>(painted - start).count();
     result.residentMiB = std::atof(line.c_str() + 7) / 1024.0;
+    result.line = line;
     return result;
 }
 
@@ -111,8 +115,30 @@ void BM_StartUpToFirstPaint(benchmark::State &state)
     state.counters["bare_MiB"] = median(bareMiB);
 }
 
+// The About box's first showing, from the button's command to the box's first paint, in a
+// program that has just painted its main window: the box's pictures are decoded then.
+void BM_AboutBoxFirstShowing(benchmark::State &state)
+{
+    if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    for (auto _ : state) {
+        const Start s = startOnce(STARTUP_PROBE, "about", "about ");
+        if (s.seconds < 0) {
+            state.SkipWithError("the probe did not show the About box");
+            break;
+        }
+        state.SetIterationTime(std::atof(s.line.c_str() + 6) / 1e3);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_StartUpToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
+BENCHMARK(BM_AboutBoxFirstShowing)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(11)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

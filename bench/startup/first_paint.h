@@ -2,7 +2,7 @@
 #pragma once
 // For the start-up probes: once a window has been painted for the first time (and the flush
 // after that paint is done), write "painted RSS" to standard output, RSS being the resident
-// memory in KiB at that moment, and quit.
+// memory in KiB at that moment, and quit; or do something else given instead.
 
 #include <QApplication>
 #include <QEvent>
@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <functional>
 
 inline long residentKiB()
 {
@@ -29,13 +30,21 @@ class FirstPaint : public QObject
     Q_OBJECT
 
 public:
-    using QObject::QObject;
+    explicit FirstPaint(QObject *parent, std::function<void()> then = {})
+        : QObject(parent)
+        , m_then(std::move(then))
+    {
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
-            QTimer::singleShot(0, this, [] {
+            QTimer::singleShot(0, this, [this] {
+                if (m_then) {
+                    m_then();
+                    return;
+                }
                 std::printf("painted %ld\n", residentKiB());
                 std::fflush(stdout);
                 QApplication::quit();
@@ -45,6 +54,7 @@ public:
     }
 
 private:
+    std::function<void()> m_then;
     bool m_seen = false;
 };
 

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The error report: the text it shows, and the floating-point environment it comes up on.
 
+#include "Unit1.h"
 #include "command_guard.h"
 #include "error_report.h"
 #include "modal_closer.h"
 #include "shell.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -43,6 +47,8 @@ private slots:
     void fullStop_data();
     void fullStop();
     void floatEnvironmentReset();
+    void pastedNulQuotedWhole_data();
+    void pastedNulQuotedWhole();
 };
 
 void ErrorReportTest::initTestCase()
@@ -73,6 +79,8 @@ void ErrorReportTest::fullStop_data()
     QTest::newRow("tab") << "a\t" << false;
     QTest::newRow("control character") << QString("a") + QChar(1) << false;
     QTest::newRow("empty") << "" << false;
+    QTest::newRow("NUL inside") << QString("'1") + QChar(0) + "x'z" << true;
+    QTest::newRow("NUL last") << QString("a") + QChar(0) << false;
 }
 
 void ErrorReportTest::fullStop()
@@ -118,6 +126,40 @@ void ErrorReportTest::floatEnvironmentReset()
     volatile long double one = 1;
     volatile long double tiny = 0x1p-60L;
     QVERIFY(one + tiny != one);
+}
+
+void ErrorReportTest::pastedNulQuotedWhole_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("message");
+    const QString nul(QChar(0));
+    const QString shown(QChar(0x2400));
+    QTest::newRow("coefficient") << "Edit1"
+                                 << "'1" + shown + "x' is not a valid floating point value.";
+    QTest::newRow("range") << "Edit7"
+                           << "'1" + shown + "x' is not a valid integer value.";
+}
+
+// A text pasted with a NUL in it, through the window's own field, pass and report.
+void ErrorReportTest::pastedNulQuotedWhole()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, message);
+    vizozeda::createWindows();
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    auto *edit = Form1->findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    const QString pasted = QString("1") + QChar(0) + "x";
+    QGuiApplication::clipboard()->setText(pasted);
+    edit->selectAll();
+    edit->paste();
+    QCOMPARE(edit->text(), pasted); // the field keeps the NUL
+    ModalCloser closer;
+    QTest::mouseClick(Form1->findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+    const QStringList texts = closer.texts();
+    vizozeda::destroyWindows();
+    QCOMPARE(texts, QStringList { message });
 }
 
 QTEST_MAIN(ErrorReportTest)

@@ -114,7 +114,7 @@ QString firstDifference(const QImage &a, const QImage &b)
                       : QStringLiteral("%1 pixels differ, first at %2").arg(count).arg(first);
 }
 
-AxisRanges ranges(long double x0, long double x1, long double y0, long double y1)
+AxisRanges ranges(Extended x0, Extended x1, Extended y0, Extended y1)
 {
     return { { x0, x1 }, { y0, y1 } };
 }
@@ -426,8 +426,8 @@ private slots:
             if (random() % 3) {
                 const AxisRanges all = *ChartRenderer(series, std::nullopt, ".").ranges();
                 const auto zoom = [&](const AxisRange &r) {
-                    const long double span = (r.hi - r.lo) * std::pow(10.0, uniform(-4, 0.5));
-                    const long double lo = r.lo + (r.hi - r.lo) * uniform(-0.2, 1.0);
+                    const Extended span = (r.hi - r.lo) * std::pow(10.0, uniform(-4, 0.5));
+                    const Extended lo = r.lo + (r.hi - r.lo) * uniform(-0.2, 1.0);
                     return AxisRange { lo, lo + span };
                 };
                 fixed = AxisRanges { zoom(all.x), zoom(all.y) };
@@ -476,7 +476,7 @@ private slots:
         const AxisRange range { lo, hi };
         const ChartLayout l = ChartLayout::compute(kChartClient, AxisRanges { range, range }, ".");
         for (const ScaleDiv &div : { l.xDiv, l.yDiv }) {
-            for (const long double t : div.ticks)
+            for (const Extended &t : div.ticks)
                 QVERIFY(t >= range.lo && t <= range.hi);
         }
         const QString fault = labelFault(l);
@@ -546,23 +546,23 @@ private slots:
         QFETCH(double, last);
         QFETCH(int, count);
 
-        const auto close = [](long double a, long double b) {
-            return a == b || std::fabs(a - b) <= 1e-12L * std::max(std::fabs(a), std::fabs(b));
+        const auto close = [](Extended a, Extended b) {
+            return a == b || fabs(a - b) <= 1e-12 * std::max(fabs(a), fabs(b));
         };
         const ScaleDiv div = ScaleEngine::divide(
-                { lo, hi }, pixels, minSpacing, [spacing](const std::vector<long double> &ticks) {
+                { lo, hi }, pixels, minSpacing, [spacing](const std::vector<Extended> &ticks) {
                     if (spacing > 0)
                         return spacing;
                     std::size_t widest = 0;
-                    for (const long double t : ticks)
+                    for (const Extended &t : ticks)
                         widest = std::max(widest, numberText(t, ".").size());
                     return 10.0 + 6.0 * double(widest);
                 });
         const QString seen = QStringLiteral("step %1, %2 ticks from %3 to %4")
-                                     .arg(double(div.step))
+                                     .arg(div.step.toDouble())
                                      .arg(div.ticks.size())
-                                     .arg(div.ticks.empty() ? 0.0 : double(div.ticks.front()))
-                                     .arg(div.ticks.empty() ? 0.0 : double(div.ticks.back()));
+                                     .arg(div.ticks.empty() ? 0.0 : div.ticks.front().toDouble())
+                                     .arg(div.ticks.empty() ? 0.0 : div.ticks.back().toDouble());
         QVERIFY2(close(div.step, step), qPrintable(seen));
         QCOMPARE(int(div.ticks.size()), count);
         if (count == 0)
@@ -570,12 +570,11 @@ private slots:
         QVERIFY2(close(div.ticks.front(), first) && close(div.ticks.back(), last),
                  qPrintable(seen));
         for (std::size_t i = 0; i < div.ticks.size(); ++i) {
-            const long double t = div.ticks[i];
+            const Extended t = div.ticks[i];
             QVERIFY(t >= lo && t <= hi);
             // One step apart, give or take what rounding the ends to doubles can do.
-            const long double d = t - (i > 0 ? div.ticks[i - 1] : t - div.step);
-            QVERIFY2(std::fabs(d - div.step) <= 1e-9L * div.step + 1e-15L * std::fabs(t),
-                     qPrintable(seen));
+            const Extended d = t - (i > 0 ? div.ticks[i - 1] : t - div.step);
+            QVERIFY2(fabs(d - div.step) <= 1e-9 * div.step + 1e-15 * fabs(t), qPrintable(seen));
         }
     }
 
@@ -600,8 +599,8 @@ private slots:
         QFETCH(double, lo);
         QFETCH(double, hi);
         const AxisRange range = ScaleEngine::autoRange(min, max);
-        QCOMPARE(double(range.lo), lo);
-        QCOMPARE(double(range.hi), hi);
+        QCOMPARE(range.lo.toDouble(), lo);
+        QCOMPARE(range.hi.toDouble(), hi);
     }
 
     void everyViewKeepsSeveralLabels()
@@ -634,8 +633,8 @@ private slots:
                 if (scroll) {
                     const int dx = pick(-p.width(), p.width());
                     const int dy = pick(-p.height(), p.height());
-                    const long double sx = x.invTransform(p.left()) - x.invTransform(p.left() + dx);
-                    const long double sy = y.invTransform(p.top()) - y.invTransform(p.top() + dy);
+                    const Extended sx = x.invTransform(p.left()) - x.invTransform(p.left() + dx);
+                    const Extended sy = y.invTransform(p.top()) - y.invTransform(p.top() + dy);
                     next = { { x.s1() + sx, x.s2() + sx }, { y.s1() + sy, y.s2() + sy } };
                 } else {
                     const int w = pick(17, p.width() - 1), h = pick(17, p.height() - 1);
@@ -779,9 +778,9 @@ private slots:
         const QPoint to = from + QPoint(50, 30);
         drag(chart, Qt::RightButton, from, to);
         // The value under the mouse moved with it.
-        const long double dx =
+        const Extended dx =
                 l.mapper.xMap().invTransform(from.x()) - l.mapper.xMap().invTransform(to.x());
-        const long double dy =
+        const Extended dy =
                 l.mapper.yMap().invTransform(from.y()) - l.mapper.yMap().invTransform(to.y());
         QCOMPARE(chart.axisRanges(), std::optional(ranges(-4 + dx, 2 + dx, -5 + dy, 4 + dy)));
         QVERIFY(dx < 0 && dy > 0);
@@ -801,13 +800,15 @@ private slots:
         QWheelEvent up(at, chart.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
                        Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&chart, &up);
-        QCOMPARE(chart.axisRanges(), std::optional(ranges(-4, 2, -5 + 0.27L, 4 + 0.27L)));
+        // 3% of the vertical range of 9, in extended precision.
+        const Extended shift = textToExtended("0.27", ".");
+        QCOMPARE(chart.axisRanges(), std::optional(ranges(-4, 2, -5 + shift, 4 + shift)));
         QWheelEvent down(at, chart.mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton,
                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&chart, &down);
         const AxisRange y = chart.axisRanges()->y;
-        QVERIFY(qAbs(double(y.lo - (-5 - 0.27L))) < 1e-12
-                && qAbs(double(y.hi - (4 - 0.27L))) < 1e-12);
+        QVERIFY(qAbs((y.lo - (-5 - shift)).toDouble()) < 1e-12
+                && qAbs((y.hi - (4 - shift)).toDouble()) < 1e-12);
         QVERIFY(chart.isZoomed());
     }
 

@@ -78,10 +78,15 @@ TEST(NumberTexts, IgnoreTheGlobalLocale)
     ASSERT_TRUE(CommaLocale::active()) << "no comma locale could be set: needs the locales "
                                           "package (localedef and its sources)";
 
-    EXPECT_EQ(vizozeda::numberText(2.5L, "."), "2.5");
-    EXPECT_EQ(vizozeda::numberText(-1234567.25L, "."), "-1234567.25");
-    EXPECT_EQ(vizozeda::numberText(1.5e-7L, "."), "1.5E-7");
-    EXPECT_EQ(vizozeda::numberText(1e4000L, "."), "1E4000");
+    using vizozeda::Extended;
+    EXPECT_EQ(vizozeda::numberText(Extended(2.5), "."), "2.5");
+    EXPECT_EQ(vizozeda::numberText(Extended(-1234567.25), "."), "-1234567.25");
+    EXPECT_EQ(
+            vizozeda::numberText(Extended::fromParts({ false, 0x3FE8, 0xA10FAFA06C1BB20Du }), "."),
+            "1.5E-7");
+    EXPECT_EQ(
+            vizozeda::numberText(Extended::fromParts({ false, 0x73E6, 0xD1BA8323FE558C61u }), "."),
+            "1E4000");
     EXPECT_EQ(vizozeda::textToDouble("2.5", "."), 2.5);
     EXPECT_EQ(vizozeda::textToDouble("1.5e-7", "."), 1.5e-7);
     EXPECT_EQ(vizozeda::textToDouble("2,5", ","), 2.5);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "overflow_search.h"
 #include "parabola_points.h"
+#include "parse_number.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,10 @@ TEST(FirstOverflowingX, RandomCasesMatchBruteForce)
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     std::uniform_int_distribution<std::int64_t> start(INT32_MIN, INT32_MAX - 2000);
     std::bernoulli_distribution flip(0.5);
-    const long double max = DBL_MAX;
+    // Generated in extended precision, as the pass computes, so every target draws the same cases.
+    const vizozeda::Extended max = DBL_MAX;
+    const vizozeda::Extended justAboveOne = vizozeda::textToExtended("1.0000000000000001", ".");
+    const vizozeda::Extended picoUnit = vizozeda::textToExtended("1e-12", ".");
     int overflowsInside = 0;
     for (int i = 0; i < 3000; ++i) {
         // Small and large x alike, with a crossing of the double range near x0 in the range.
@@ -98,14 +102,14 @@ TEST(FirstOverflowingX, RandomCasesMatchBruteForce)
         case 1: // linear term on top of a constant near the end of the range
             a = sign * 1e-300;
             c = (flip(random) ? 1 : -1) * DBL_MAX * unit(random);
-            b = double((sign * max * 1.0000000000000001L - c) / x0);
+            b = ((sign * max * justAboveOne - c) / x0).toDouble();
             break;
         default: { // vertex at x0 just beyond the double range: a band of x overflows
             const double k = 1e-3 + unit(random) * 0.9;
-            const long double t = k * 1e-12L * unit(random);
+            const vizozeda::Extended t = k * picoUnit * unit(random);
             a = sign * DBL_MAX * k / (x0 * x0 + 1);
             b = -2 * a * x0;
-            c = double(-sign * (max * (1 + t) - std::fabs(a) * x0 * x0));
+            c = (-sign * (max * (1 + t) - std::fabs(a) * x0 * x0)).toDouble();
             break;
         }
         }

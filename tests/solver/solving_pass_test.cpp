@@ -9,7 +9,9 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <vector>
 
 using vizozeda::Caption;
 using vizozeda::Field;
@@ -293,8 +295,8 @@ TEST_F(SolvingPass, FullIntegerRange)
         EXPECT_EQ(run.count, std::uint64_t(1) << 32);
         EXPECT_EQ(run.x(run.count - 1), INT32_MAX);
         // y = -x^2 - 2x + 3 at both ends, from exact integers.
-        EXPECT_EQ(run.y(0), double(-4611686014132420605.0L));
-        EXPECT_EQ(run.y(run.count - 1), double(-4611686018427387900.0L));
+        EXPECT_EQ(run.y(0), double(-4611686014132420605LL));
+        EXPECT_EQ(run.y(run.count - 1), double(-4611686018427387900LL));
         EXPECT_EQ(window.text(Field::Edit4), "1; 0");
         EXPECT_EQ(window.m_repaints, 1);
     }
@@ -328,3 +330,81 @@ TEST_F(SolvingPass, CounterWrapsInsteadOfOverflowing)
 }
 
 } // namespace
+
+namespace {
+
+// A whole pass and what it leaves, from an exact simulation of the x87's arithmetic.
+struct PassCase
+{
+    const char *a, *b, *c;
+    std::int32_t minX, maxX;
+    const char *separator;
+    const char *failure; // empty when the pass succeeds
+    const char *edit4, *edit5, *edit6;
+    const char *label5, *label12, *label13;
+    std::vector<double> plot; // the y of every point, from minimum X on
+};
+
+const PassCase kPassCases[] = {
+#include "pass_cases.inc"
+};
+
+// What of the row the pass gave otherwise, or nothing.
+std::string passMismatch(const PassCase &row)
+{
+    FakeWindow window;
+    window.set(Field::Edit1, row.a);
+    window.set(Field::Edit2, row.b);
+    window.set(Field::Edit3, row.c);
+    window.set(Field::Edit8, std::to_string(row.minX));
+    window.set(Field::Edit7, std::to_string(row.maxX));
+    std::string failure;
+    try {
+        solvingPass(window, row.separator);
+    } catch (const vizozeda::Failure &e) {
+        failure = e.what();
+    }
+    std::string mismatch;
+    const auto compare = [&](const char *what, const std::string &seen, const char *expected) {
+        if (seen != expected)
+            mismatch +=
+                    std::string(" ") + what + " \"" + seen + "\" instead of \"" + expected + "\";";
+    };
+    compare("failure", failure, row.failure);
+    compare("Edit4", window.text(Field::Edit4), row.edit4);
+    compare("Edit5", window.text(Field::Edit5), row.edit5);
+    compare("Edit6", window.text(Field::Edit6), row.edit6);
+    compare("Label5", window.caption(Caption::Label5), row.label5);
+    compare("Label12", window.caption(Caption::Label12), row.label12);
+    compare("Label13", window.caption(Caption::Label13), row.label13);
+    const auto points = window.points();
+    if (points.size() != row.plot.size()) {
+        mismatch += " " + std::to_string(points.size()) + " points instead of "
+                    + std::to_string(row.plot.size()) + ";";
+    } else {
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (points[i].first != double(row.minX) + double(i)
+                || !(points[i].second == row.plot[i]))
+                mismatch += " point " + std::to_string(i) + " differs;";
+        }
+    }
+    return mismatch;
+}
+
+} // namespace
+
+// Rows where binary128 or binary64 arithmetic gives another outcome than the x87's: a build
+// whose Extended is not the x87's arithmetic fails here.
+TEST(SolvingPassArithmetic, MatchesTheExactSimulationOfTheX87)
+{
+    int wrong = 0;
+    for (const PassCase &row : kPassCases) {
+        const std::string mismatch = passMismatch(row);
+        if (mismatch.empty())
+            continue;
+        ++wrong;
+        ADD_FAILURE() << "A=" << row.a << " B=" << row.b << " C=" << row.c << " x " << row.minX
+                      << ".." << row.maxX << " sep " << row.separator << ":" << mismatch;
+    }
+    EXPECT_EQ(wrong, 0) << "of " << std::size(kPassCases) << " rows";
+}

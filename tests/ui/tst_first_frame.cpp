@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QHash>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -85,8 +86,8 @@ QImage firstFrame(QWidget &window)
 void compareImages(const QImage &built, const QImage &plain, const char *what)
 {
     QCOMPARE(built.size(), plain.size());
-    const QImage a = built.convertToFormat(QImage::Format_ARGB32);
-    const QImage b = plain.convertToFormat(QImage::Format_ARGB32);
+    const QImage a = built.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = plain.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     int differing = 0;
     QPoint first;
     for (int y = 0; y < a.height(); ++y)
@@ -132,6 +133,22 @@ void TestFirstFrame::aboutBox()
     const QImage plainFrame = firstFrame(plain);
     QVERIFY(!plainFrame.isNull());
     compareImages(builtFrame, plainFrame, "the About box");
+
+    // Its picture, made transparent where it has its key colour, as a mask of that colour does.
+    const bool large = built.devicePixelRatioF() > 1;
+    const QImage source(large ? QStringLiteral(":/pictures/about@2x.png")
+                              : QStringLiteral(":/pictures/about.png"));
+    QVERIFY(!source.isNull());
+    QPixmap masked = QPixmap::fromImage(source);
+    masked.setMask(masked.createMaskFromColor(QColor(source.pixel(0, source.height() - 1)),
+                                              Qt::MaskInColor));
+    auto *icon = built.findChild<QLabel *>(QStringLiteral("ProgramIcon"));
+    QVERIFY(icon);
+    QImage shown = icon->pixmap().toImage();
+    shown.setDevicePixelRatio(1);
+    compareImages(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  masked.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  "the About box's picture");
 }
 
 void TestFirstFrame::chartFaces_data()

@@ -13,6 +13,7 @@
 #include "cp1251.h"
 
 #include <QApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QPainter>
 #include <QProcess>
@@ -25,11 +26,14 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <linux/capability.h>
 #include <optional>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace vizozeda;
@@ -103,23 +107,19 @@ private:
     bool m_ok = true;
 };
 
-// Writes with the size of files limited, so the write of the new picture fails.
+// Writes with the size of files limited, so the write of the new picture fails. SIGXFSZ keeps
+// its default action, which ends the process: the save must not let it through.
 class FileSizeLimit
 {
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
-        std::signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &m_old);
         rlimit limit = m_old;
         limit.rlim_cur = bytes;
         m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
     }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, SIG_DFL);
-    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
     bool isSet() const { return m_set; }
 
 private:
@@ -127,15 +127,18 @@ private:
     bool m_set = false;
 };
 
-// Makes the flush or the close of written files fail while it lives: with EIO, or for a
-// flush with EINVAL, as for a file that cannot be flushed.
-class FailingFinish
+// Makes one of the file calls fail while it lives: the flush or the close with EIO, the
+// flush with EINVAL as for a file that cannot be flushed, the cut to length with EIO, the
+// reservation of space as on a file system that cannot reserve any.
+class FailingCall
 {
 public:
-    enum Call { Sync, Close, SyncUnsupported };
-    explicit FailingFinish(Call call)
+    enum Call { Sync, Close, SyncUnsupported, Truncate, AllocateUnsupported, None };
+    explicit FailingCall(Call call)
     {
-        FileFinishCalls calls { ::fdatasync, ::close };
+        FileCalls calls = setFileCalls({});
+        setFileCalls(calls);
+        m_previous = calls;
         if (call == Sync)
             calls.sync = [](int) {
                 errno = EIO;
@@ -146,18 +149,25 @@ public:
                 errno = EINVAL;
                 return -1;
             };
-        else
+        else if (call == Close)
             calls.close = [](int fd) {
                 ::close(fd);
                 errno = EIO;
                 return -1;
             };
-        m_previous = setFileFinishCalls(calls);
+        else if (call == Truncate)
+            calls.truncate = [](int, off_t) {
+                errno = EIO;
+                return -1;
+            };
+        else if (call == AllocateUnsupported)
+            calls.allocate = [](int, off_t) { return int(EOPNOTSUPP); };
+        setFileCalls(calls);
     }
-    ~FailingFinish() { setFileFinishCalls(m_previous); }
+    ~FailingCall() { setFileCalls(m_previous); }
 
 private:
-    FileFinishCalls m_previous {};
+    FileCalls m_previous {};
 };
 
 struct stat statOf(const QString &path)
@@ -175,6 +185,126 @@ QString failureOf(const std::function<void()> &f)
         return QString::fromUtf8(e.what());
     }
     return QStringLiteral("(no failure)");
+}
+
+// Where the links of a test lie. Direct: Grafic0.wmf in the folder leads to the file. Chain:
+// the user's own Grafic0.wmf leads to a link in the folder, which leads to the file. Folder:
+// the user's own Grafic0.wmf leads through a link to a folder, kept in the folder.
+enum LinkLayout { Direct, Chain, Folder };
+
+// What a save in a sandbox left: its failure, the picture file's bytes and inode, the folder's
+// entries; or why no sandbox could be had.
+struct SandboxResult
+{
+    QString skipped;
+    QString failure;
+    QByteArray contents;
+    bool sameInode = false;
+    QStringList entries;
+};
+
+// Gives up every capability: root, in a namespace or not, is then held to the permission bits
+// as the user is.
+bool dropCapabilities()
+{
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct data[2] = {};
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+bool writeText(const char *path, const QByteArray &text)
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, text.constData(), std::size_t(text.size())) == text.size();
+    return ::close(fd) == 0 && ok;
+}
+
+// A mount namespace of its own, as root, or else a user namespace whose root is this user.
+QString enterNamespace()
+{
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (uid == 0 && unshare(CLONE_NEWNS) == 0)
+        return {};
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return QStringLiteral("neither a mount nor a user namespace here: ")
+               + QString::fromLocal8Bit(std::strerror(errno));
+    if (!writeText("/proc/self/setgroups", "deny")
+        || !writeText("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1")
+        || !writeText("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+        return QStringLiteral("cannot map the user into a user namespace");
+    return {};
+}
+
+// Runs save in a child process, on a tmpfs mounted with options over dir (in a namespace of
+// the child's own), after prepare has made the files there; prepare and save see that tmpfs as
+// the current folder, and save runs without capabilities. The child is forked from this
+// process, so its calls must not need other threads: the picture's bytes are made before.
+SandboxResult inSandbox(const QString &dir, const QByteArray &options,
+                        const std::function<void()> &prepare, const std::function<void()> &save)
+{
+    SandboxResult result;
+    int channel[2];
+    if (pipe(channel) != 0) {
+        result.skipped = QStringLiteral("no pipe");
+        return result;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        alarm(60); // a child that hangs ends
+        QByteArray out;
+        QDataStream stream(&out, QIODevice::WriteOnly);
+        const QByteArray path = QFile::encodeName(dir);
+        QString skipped = enterNamespace();
+        if (skipped.isEmpty() && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            skipped = QStringLiteral("cannot make the mounts private: ")
+                      + QString::fromLocal8Bit(std::strerror(errno));
+        if (skipped.isEmpty()
+            && mount("tmpfs", path.constData(), "tmpfs", 0, options.constData()) != 0)
+            skipped = QStringLiteral("cannot mount a tmpfs here: ")
+                      + QString::fromLocal8Bit(std::strerror(errno));
+        if (skipped.isEmpty() && chdir(path.constData()) != 0)
+            skipped = QStringLiteral("cannot enter the tmpfs");
+        stream << skipped;
+        if (skipped.isEmpty()) {
+            prepare();
+            const ino_t inode = statOf(kName).st_ino;
+            QString failure = QStringLiteral("(no failure)");
+            if (!dropCapabilities())
+                failure = QStringLiteral("(capabilities kept)");
+            else
+                failure = failureOf(save);
+            stream << failure << readAll(kName) << (statOf(kName).st_ino == inode)
+                   << entries(QStringLiteral("."));
+        }
+        const bool sent =
+                ::write(channel[1], out.constData(), std::size_t(out.size())) == out.size();
+        _exit(sent ? 0 : 1);
+    }
+    ::close(channel[1]);
+    QByteArray in;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(channel[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        in.append(buffer, n);
+    }
+    ::close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    QDataStream stream(in);
+    stream >> result.skipped;
+    if (result.skipped.isEmpty())
+        stream >> result.failure >> result.contents >> result.sameInode >> result.entries;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || stream.status() != QDataStream::Ok)
+        result.failure = QStringLiteral("(the sandbox failed)");
+    return result;
 }
 
 } // namespace
@@ -198,6 +328,7 @@ private slots:
     void fileSizeLimit();
     void fullFilesystem_data();
     void fullFilesystem();
+    void inPlaceBeyondTheFileSizeLimit();
     void replacingKeepsThePermissionBits_data();
     void replacingKeepsThePermissionBits();
     void aNewFileFollowsTheUmask();
@@ -207,6 +338,8 @@ private slots:
     void failedFlushOrClose_data();
     void failedFlushOrClose();
     void aLinkStaysALink();
+    void linksFollowedAsTheKernelWould_data();
+    void linksFollowedAsTheKernelWould();
     void libwmfRendersThePicture();
 
 private:
@@ -333,6 +466,8 @@ void TestPictureExport::readOnlyDirectory()
 {
     const QString dir = freshDir();
     writeFile(kName, kEarlier);
+    // Read-only for its owner too: a file the user may write would be written in place.
+    QVERIFY(chmod(QFile::encodeName(kName).constData(), 0444) == 0);
     QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
                                                | QFile::ExeGroup | QFile::ReadOther
                                                | QFile::ExeOther));
@@ -398,50 +533,116 @@ void TestPictureExport::fileSizeLimit()
 void TestPictureExport::fullFilesystem_data()
 {
     QTest::addColumn<QByteArray>("options");
+    QTest::addColumn<int>("oldPages"); // the old file's length in 4 KiB pages, before the picture's
     QTest::addColumn<bool>("fill");
+    QTest::addColumn<bool>("inPlace"); // the folder read-only, the file writable
+    QTest::addColumn<int>("call");
     QTest::addColumn<QString>("message");
+    const QString writeError = QStringLiteral("Stream write error");
+    const int none = int(FailingCall::None);
     QTest::newRow("no space left")
-            << QByteArray("size=32k,mode=0777") << true << QStringLiteral("Stream write error");
+            << QByteArray("size=64k,mode=0777") << -1 << true << false << none << writeError;
     // No new file can be made, and it is not refused: the old one is not written over either.
-    QTest::newRow("no file left") << QByteArray("size=1m,nr_inodes=2,mode=0777") << false
+    QTest::newRow("no file left") << QByteArray("size=1m,nr_inodes=2,mode=0777") << -1 << false
+                                  << false << none
                                   << QStringLiteral("Cannot create file Grafic0.wmf");
+    // In place, the new picture longer than the old one: a full disk is found before the old
+    // bytes are overwritten, whether or not the file system reserves space.
+    QTest::newRow("in place, no space left")
+            << QByteArray("size=64k,mode=0777") << -1 << true << true << none << writeError;
+    QTest::newRow("in place, no space left, no reservation")
+            << QByteArray("size=64k,mode=0777") << -1 << true << true
+            << int(FailingCall::AllocateUnsupported) << writeError;
+    // With room, longer or shorter than the old file, the file holds the picture alone.
+    QTest::newRow("in place, longer") << QByteArray("size=1m,mode=0777") << -1 << false << true
+                                      << none << QStringLiteral("(no failure)");
+    QTest::newRow("in place, longer, no reservation")
+            << QByteArray("size=1m,mode=0777") << -1 << false << true
+            << int(FailingCall::AllocateUnsupported) << QStringLiteral("(no failure)");
+    QTest::newRow("in place, shorter") << QByteArray("size=1m,mode=0777") << 2 << false << true
+                                       << none << QStringLiteral("(no failure)");
+    // A failure after the old bytes are overwritten is told.
+    QTest::newRow("in place, the cut fails") << QByteArray("size=1m,mode=0777") << 2 << false
+                                             << true << int(FailingCall::Truncate) << writeError;
 }
 
-// A tiny filesystem filled up, mounted in a mount namespace of this thread's own.
+// A tiny filesystem, filled up, in a namespace of a child's own, with the folder read-only
+// where the picture is to be written in place. The old picture is shorter than the new one by
+// a page at least (oldPages -1), or longer by oldPages pages.
 void TestPictureExport::fullFilesystem()
 {
     QFETCH(QByteArray, options);
+    QFETCH(int, oldPages);
     QFETCH(bool, fill);
+    QFETCH(bool, inPlace);
+    QFETCH(int, call);
     QFETCH(QString, message);
+    // Bytes of four pictures' length: the file takes pages that the old one has not.
+    const QByteArray picture = pictureBytes(m_chart, kScreen).repeated(4);
+    constexpr int kPage = 4096;
+    QVERIFY(picture.size() > 2 * kPage);
+    QByteArray earlier;
+    for (int i = 0; earlier.size()
+                    < (oldPages < 0 ? picture.size() - kPage : picture.size() + oldPages * kPage);
+         ++i)
+        earlier.append(char('a' + i % 26));
     const QString dir = freshDir();
-    const QByteArray path = QFile::encodeName(dir);
-    if (unshare(CLONE_NEWNS) != 0)
-        QSKIP(qPrintable(QStringLiteral("no mount namespace here: ") + std::strerror(errno)));
-    // Keep the mount from reaching the parent namespace.
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        QSKIP(qPrintable(QStringLiteral("cannot make the mounts private: ")
-                         + std::strerror(errno)));
-    if (mount("tmpfs", path.constData(), "tmpfs", 0, options.constData()) != 0)
-        QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here: ") + std::strerror(errno)));
     QDir::setCurrent(m_startDir);
-    QDir::setCurrent(dir); // the new filesystem, not the folder under it
-    writeFile(kName, kEarlier);
-    if (fill) {
-        QFile filler(QStringLiteral("filler"));
-        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray block(1024, 'x');
-        while (filler.write(block) == block.size()) { }
-    }
-    const QString failure = failureOf([&] { savePicture(m_chart, kName, kScreen); });
-    const QByteArray earlier = readAll(kName);
-    const QStringList left = entries(dir);
-    QDir::setCurrent(m_startDir);
-    umount2(path.constData(), MNT_DETACH);
-    QCOMPARE(failure, message);
-    QCOMPARE(earlier, kEarlier);
+
+    const SandboxResult result = inSandbox(
+            dir, options,
+            [&] {
+                writeFile(kName, earlier);
+                if (fill) {
+                    QFile filler(QStringLiteral("filler"));
+                    if (filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+                        const QByteArray block(1024, 'x');
+                        while (filler.write(block) == block.size()) { }
+                    }
+                }
+                if (inPlace)
+                    chmod(".", 0555);
+            },
+            [&] {
+                FailingCall failing { FailingCall::Call(call) };
+                writePictureFile(kName, picture);
+            });
+    if (!result.skipped.isEmpty())
+        QSKIP(qPrintable(result.skipped));
+    QCOMPARE(result.failure, message);
+    if (message == QStringLiteral("(no failure)"))
+        QCOMPARE(result.contents, picture);
+    else if (call != int(FailingCall::Truncate))
+        QCOMPARE(result.contents, earlier);
+    QCOMPARE(result.sameInode, inPlace || message != QStringLiteral("(no failure)"));
     const QStringList expected =
             fill ? QStringList { kName, QStringLiteral("filler") } : QStringList { kName };
-    QCOMPARE(left, expected);
+    QCOMPARE(result.entries, expected);
+}
+
+// The size limit is found before the old bytes are overwritten, as a full disk is.
+void TestPictureExport::inPlaceBeyondTheFileSizeLimit()
+{
+    const QByteArray picture = pictureBytes(m_chart, kScreen);
+    const QByteArray earlier = picture.left(picture.size() / 2);
+    const QString dir = freshDir();
+    QDir::setCurrent(m_startDir);
+    const SandboxResult result = inSandbox(
+            dir, "size=1m,mode=0777",
+            [&] {
+                writeFile(kName, earlier);
+                chmod(".", 0555);
+            },
+            [&] {
+                FileSizeLimit limit(rlim_t(earlier.size() + 1));
+                if (limit.isSet())
+                    writePictureFile(kName, picture);
+            });
+    if (!result.skipped.isEmpty())
+        QSKIP(qPrintable(result.skipped));
+    QCOMPARE(result.failure, QStringLiteral("Stream write error"));
+    QCOMPARE(result.contents, earlier);
+    QCOMPARE(result.entries, QStringList { kName });
 }
 
 void TestPictureExport::replacingKeepsThePermissionBits_data()
@@ -553,12 +754,12 @@ void TestPictureExport::failedFlushOrClose_data()
     QTest::addColumn<int>("call");
     QTest::addColumn<bool>("inPlace");
     QTest::addColumn<bool>("fails");
-    QTest::newRow("flush, replacing") << int(FailingFinish::Sync) << false << true;
-    QTest::newRow("close, replacing") << int(FailingFinish::Close) << false << true;
-    QTest::newRow("flush, in place") << int(FailingFinish::Sync) << true << true;
-    QTest::newRow("close, in place") << int(FailingFinish::Close) << true << true;
+    QTest::newRow("flush, replacing") << int(FailingCall::Sync) << false << true;
+    QTest::newRow("close, replacing") << int(FailingCall::Close) << false << true;
+    QTest::newRow("flush, in place") << int(FailingCall::Sync) << true << true;
+    QTest::newRow("close, in place") << int(FailingCall::Close) << true << true;
     // Nothing to flush is no failure.
-    QTest::newRow("no flush there") << int(FailingFinish::SyncUnsupported) << false << false;
+    QTest::newRow("no flush there") << int(FailingCall::SyncUnsupported) << false << false;
 }
 
 // The old picture stays when the new one may not be on disk; written in place, what was
@@ -578,7 +779,7 @@ void TestPictureExport::failedFlushOrClose()
         std::optional<AsNobody> nobody;
         if (inPlace && !nobody.emplace().ok())
             QSKIP("cannot take the ids of nobody here");
-        FailingFinish failing { FailingFinish::Call(call) };
+        FailingCall failing { FailingCall::Call(call) };
         message = failureOf([&] { savePicture(m_chart, kName, kScreen); });
     }
     QCOMPARE(message,
@@ -597,6 +798,89 @@ void TestPictureExport::aLinkStaysALink()
     QVERIFY(QFileInfo(kName).isSymLink());
     QCOMPARE(readAll(target), pictureBytes(m_chart, kScreen));
     QCOMPARE(entries(dir), (QStringList { kName, target }));
+}
+
+void TestPictureExport::linksFollowedAsTheKernelWould_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<bool>("folderOthers"); // the folder is another user's
+    QTest::addColumn<bool>("linkOthers"); // the link in it is another user's
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("another's link, sticky folder all may write")
+            << int(Direct) << 01777 << false << true << false;
+    QTest::newRow("own link, sticky folder all may write")
+            << int(Direct) << 01777 << false << false << true;
+    QTest::newRow("the folder owner's link") << int(Direct) << 01777 << true << true << true;
+    QTest::newRow("another's link, folder not sticky")
+            << int(Direct) << 0777 << false << true << true;
+    QTest::newRow("another's link, sticky folder not all may write")
+            << int(Direct) << 01775 << false << true << true;
+    QTest::newRow("own link to another's link") << int(Chain) << 01777 << false << true << false;
+    QTest::newRow("own link to an own link") << int(Chain) << 01777 << false << false << true;
+    QTest::newRow("own link through another's folder link")
+            << int(Folder) << 01777 << false << true << false;
+}
+
+// Links in a sticky folder that all may write (as the shared temporary folder) that another
+// user made are not followed; all others are, and the file they lead to is replaced.
+void TestPictureExport::linksFollowedAsTheKernelWould()
+{
+    QFETCH(int, layout);
+    QFETCH(int, folderMode);
+    QFETCH(bool, folderOthers);
+    QFETCH(bool, linkOthers);
+    QFETCH(bool, followed);
+    if ((folderOthers || linkOthers) && geteuid() != 0)
+        QSKIP("only root may give a link or a folder to another user");
+    const QString dir = freshDir();
+    const auto give = [](const QString &path) {
+        return lchown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+    };
+    QVERIFY(QDir().mkdir(QStringLiteral("box")) && QDir().mkdir(QStringLiteral("plain"))
+            && QDir().mkdir(QStringLiteral("real")));
+    QString target = QStringLiteral("secret.wmf");
+    QString start = QStringLiteral("plain");
+    if (layout == Direct) {
+        start = QStringLiteral("box");
+        QVERIFY(QFile::link(QStringLiteral("../secret.wmf"), QStringLiteral("box/") + kName));
+        QVERIFY(!linkOthers || give(QStringLiteral("box/") + kName));
+    } else if (layout == Chain) {
+        QVERIFY(QFile::link(QStringLiteral("../box/x.wmf"), QStringLiteral("plain/") + kName));
+        QVERIFY(QFile::link(QStringLiteral("../secret.wmf"), QStringLiteral("box/x.wmf")));
+        QVERIFY(!linkOthers || give(QStringLiteral("box/x.wmf")));
+    } else {
+        target = QStringLiteral("real/secret.wmf");
+        QVERIFY(QFile::link(QStringLiteral("../box/sub/secret.wmf"),
+                            QStringLiteral("plain/") + kName));
+        QVERIFY(QFile::link(QStringLiteral("../real"), QStringLiteral("box/sub")));
+        QVERIFY(!linkOthers || give(QStringLiteral("box/sub")));
+    }
+    writeFile(target, kEarlier);
+    QVERIFY(chmod(QFile::encodeName(target).constData(), 0600) == 0);
+    QVERIFY(!folderOthers || give(QStringLiteral("box")));
+    QVERIFY(chmod("box", mode_t(folderMode)) == 0);
+    const QStringList boxBefore = entries(QStringLiteral("box"));
+
+    QDir::setCurrent(start);
+    const QString failure = failureOf([&] { savePicture(m_chart, kName, kScreen); });
+    QVERIFY(QFileInfo(kName).isSymLink());
+    QDir::setCurrent(dir);
+    if (followed) {
+        QCOMPARE(failure, QStringLiteral("(no failure)"));
+        QCOMPARE(readAll(target), pictureBytes(m_chart, kScreen));
+    } else {
+        QCOMPARE(failure, QStringLiteral("Cannot create file Grafic0.wmf"));
+        QCOMPARE(readAll(target), kEarlier);
+        QCOMPARE(int(statOf(target).st_mode & 07777), 0600);
+        QCOMPARE(entries(QStringLiteral("real")),
+                 layout == Folder ? QStringList { QStringLiteral("secret.wmf") } : QStringList {});
+    }
+    QCOMPARE(entries(QStringLiteral("box")), boxBefore);
+    QStringList top { QStringLiteral("box"), QStringLiteral("plain"), QStringLiteral("real") };
+    if (layout != Folder)
+        top.append(QStringLiteral("secret.wmf"));
+    QCOMPARE(entries(dir), top);
 }
 
 // An independent reader: libwmf's wmf2svg.

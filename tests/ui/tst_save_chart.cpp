@@ -16,6 +16,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 using testsupport::ModalCloser;
 
 namespace {
@@ -52,6 +57,7 @@ private slots:
     void saveAgainReplaces();
     void numberedByStartPresses();
     void emptyPlotSavesToo();
+    void plantedLinkRefused();
 
 private:
     QString m_startDir;
@@ -137,6 +143,36 @@ void TestSaveChart::emptyPlotSavesToo()
     QCOMPARE(closer.texts(), QStringList());
     const wmftest::File f = wmftest::read(readAll("Grafic1.wmf"));
     QVERIFY2(f.errors.empty(), f.errors.empty() ? "" : f.errors.front().c_str());
+}
+
+// Another user's link in a folder like the shared temporary one, leading to a file of the
+// user's that nobody else may read: the save is refused and the file stays as it was.
+void TestSaveChart::plantedLinkRefused()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("links and their owners are Unix's");
+#else
+    if (geteuid() != 0)
+        QSKIP("only root may give a link to another user");
+    QVERIFY(chmod(".", 01777) == 0);
+    QVERIFY(QDir().mkdir("own"));
+    {
+        QFile secret("own/secret");
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.write("root's own");
+    }
+    QVERIFY(chmod("own/secret", 0600) == 0);
+    QVERIFY(QFile::link("own/secret", "Grafic0.wmf"));
+    QVERIFY(lchown("Grafic0.wmf", 65534, 65534) == 0);
+    ModalCloser closer;
+    click("BitBtn3");
+    QCOMPARE(closer.texts(), QStringList { "Cannot create file Grafic0.wmf." });
+    QCOMPARE(readAll("own/secret"), QByteArray("root's own"));
+    QVERIFY(QFileInfo("Grafic0.wmf").isSymLink());
+    QCOMPARE(files(), (QStringList { "Grafic0.wmf", "own" }));
+    QCOMPARE(QDir("own").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList { "secret" });
+#endif
 }
 
 QTEST_MAIN(TestSaveChart)

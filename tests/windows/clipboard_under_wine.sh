@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Copy in the Windows program: unpacked from its zip and started under Wine on an X display of
+# its own with a window manager; Start and Save chart pressed, then Ctrl+C. A probe reads the
+# Windows clipboard back: a metafile picture and an enhanced metafile of the saved picture's
+# frame, the PNG of the chart's client area and the result lines as Unicode text.
+# Usage: clipboard_under_wine.sh ZIP CLIPBOARD_PROBE_EXE
+set -euo pipefail
+# Debian's wine 10 in unstable names no wineserver on PATH; it lives with Wine's libraries.
+PATH=$PATH:/usr/lib/x86_64-linux-gnu/wine:/usr/lib/wine
+zip=$(realpath "$1")
+probe=$(realpath "$2")
+title='Квадратные уравнения с графиком'
+here=$(cd "$(dirname "$0")" && pwd)
+
+work=$(mktemp -d)
+XVFB_PID= WM_PID=
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+export WINEPREFIX=${WINEPREFIX:-$work/wine} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+unset WINEPATH QT_QPA_PLATFORM QT_PLUGIN_PATH QT_SCALE_FACTOR
+wineserver -k 2>/dev/null || true
+
+# shellcheck source=../xvfb.sh
+. "$here/../xvfb.sh"
+start_xvfb "$work" 1024x768 || exit 1
+start_openbox "$work" || exit 1
+
+mkdir "$work/unpacked"
+(cd "$work/unpacked" && cmake -E tar xf "$zip")
+folder=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d)
+[ -f "$folder/vizozeda.exe" ] || fail "no vizozeda.exe in the zip's folder"
+(cd "$folder" && exec wine vizozeda.exe </dev/null >"$work/windows.log" 2>&1) &
+disown $! # ended with the Wine server
+
+window=
+for _ in $(seq 120); do
+    window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1) || true
+    [ -n "$window" ] && break
+    sleep 0.5
+done
+[ -n "$window" ] || { cat "$work/windows.log" >&2; fail "no window titled '$title'"; }
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+click 72 424 # Start (BitBtn1): the worked example of the start-up texts
+click 188 424 # Save chart (BitBtn3): Grafic1.wmf, the picture the copy must hold
+for _ in $(seq 100); do
+    [ -s "$folder/Grafic1.wmf" ] && break
+    sleep 0.1
+done
+[ "$(od -An -tx1 -N4 "$folder/Grafic1.wmf" 2>/dev/null | tr -d ' ')" = d7cdc69a ] \
+    || fail "Save chart wrote no placeable Grafic1.wmf"
+xdotool key --window "$window" --clearmodifiers ctrl+c
+
+# The saved picture's frame in 0.01 mm, from its placeable header: the bounding box (signed
+# 16-bit left, top, right, bottom at offset 6) and the units per inch (offset 14).
+read -r left top right bottom inch < <(od -An -t d2 -j 6 -N 10 "$folder/Grafic1.wmf")
+frame_x=$(( ((right - left) * 2540 + inch / 2) / inch ))
+frame_y=$(( ((bottom - top) * 2540 + inch / 2) / inch ))
+records=$(( $(stat -c %s "$folder/Grafic1.wmf") - 22 ))
+echo "saved picture: frame $frame_x x $frame_y (0.01 mm), $records bytes of records"
+
+# The copy is made on the key's arrival: read until all four formats are there.
+for _ in $(seq 50); do
+    if wine "$probe" >"$work/probe.out" 2>/dev/null; then
+        break
+    fi
+    sleep 0.2
+done
+tr -d '\r' <"$work/probe.out" >"$work/probe.txt"
+cat "$work/probe.txt"
+grep -qx "metafilepict 8 $frame_x $frame_y $records" "$work/probe.txt" \
+    || fail "no metafile picture (MM_ANISOTROPIC, $frame_x x $frame_y, $records bytes)"
+# The enhanced metafile is converted by GDI; its frame may be rounded by a unit.
+read -r _ emf_x emf_y _ < <(grep '^enhmetafile ' "$work/probe.txt") || fail "no enhanced metafile"
+for d in $((emf_x - frame_x)) $((emf_y - frame_y)); do
+    [ "${d#-}" -le 2 ] || fail "the enhanced metafile's frame is $emf_x x $emf_y"
+done
+grep -qx 'png 565 246' "$work/probe.txt" || fail "no PNG of the chart's 565 x 246 client area"
+# The result lines, each on a line of its own after "text ".
+printf 'text %s\n' '-1X²-2X+3' >"$work/expected.txt"
+printf '%s\n' 'Ветви параболы направлены вниз' '-1 ; 4' '1; 0' '-3; 0' >>"$work/expected.txt"
+sed -n '/^text /,$p' "$work/probe.txt" | diff -u "$work/expected.txt" - \
+    || fail "the copied text is not the result lines"
+echo "clipboard under Wine: all formats as copied"

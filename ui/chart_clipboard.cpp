@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "chart_clipboard.h"
+
+#include "chart_widget.h"
+#include "command_guard.h"
+#include "failure.h"
+#include "picture_export.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QBuffer>
+#include <QClipboard>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QShortcut>
+#include <memory>
+#include <new>
+
+namespace vizozeda {
+
+namespace {
+
+constexpr const char *kOutOfResources = "Out of system resources";
+
+QString childText(const QWidget &form, const char *name)
+{
+    if (const auto *label = form.findChild<QLabel *>(QLatin1String(name)))
+        return label->text();
+    if (const auto *edit = form.findChild<QLineEdit *>(QLatin1String(name)))
+        return edit->text();
+    return {};
+}
+
+bool isShownText(const QWidget &form, const char *name)
+{
+    const auto *label = form.findChild<QLabel *>(QLatin1String(name));
+    return label && !label->isHidden();
+}
+
+// The equation line as one text, as the screen reader reads it: the window draws its "²" as a
+// small raised "2" of a label of its own.
+QString equationLine(const QWidget &form)
+{
+    const auto *label = form.findChild<QLabel *>(QStringLiteral("Label5"));
+    QAccessibleInterface *line =
+            label ? QAccessible::queryAccessibleInterface(const_cast<QLabel *>(label)) : nullptr;
+    return line ? line->text(QAccessible::Name) : QString();
+}
+
+QImage screenPicture(const ChartWidget &chart)
+{
+    QSize client = chart.clientSize();
+    if (client.isEmpty())
+        client = QSize(565, 246); // the client area of a chart not laid out yet
+    const qreal ratio = chart.devicePixelRatioF();
+    QImage image(qRound(client.width() * ratio), qRound(client.height() * ratio),
+                 QImage::Format_RGB32);
+    if (image.isNull())
+        throw Failure(kOutOfResources);
+    image.setDevicePixelRatio(ratio);
+    image.fill(chart.palette().color(chart.backgroundRole()));
+    QPainter painter(&image);
+    const QRect target(QPoint(0, 0), client);
+    painter.setClipRect(target);
+    chart.renderClientArea(painter, target);
+    return image;
+}
+
+// Lets Copy through to the form's shortcut where a field has nothing selected to copy.
+class CopyPassFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto *edit = qobject_cast<QLineEdit *>(watched);
+            if (edit && !edit->hasSelectedText()
+                && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
+                event->ignore();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+QStringList metafileMimeTypes()
+{
+    return { QStringLiteral("application/x-openoffice-wmf;windows_formatname=\"Image WMF\""),
+             QStringLiteral("image/x-wmf"), QStringLiteral("image/wmf") };
+}
+
+QStringList resultLines(const QWidget &form)
+{
+    QStringList lines;
+    // Before the first pass the coefficient labels are empty and the line shows only its
+    // fixed letters, which say nothing.
+    if (!childText(form, "Label5").isEmpty() || !childText(form, "Label12").isEmpty()
+        || !childText(form, "Label13").isEmpty())
+        lines << equationLine(form);
+    // The two directions lie at one place; at most one is shown.
+    for (const char *direction : { "StaticText1", "StaticText2" }) {
+        if (isShownText(form, direction))
+            lines << childText(form, direction);
+    }
+    for (const char *field : { "Edit6", "Edit4", "Edit5" }) {
+        const QString text = childText(form, field);
+        if (!text.isEmpty())
+            lines << text;
+    }
+    return lines;
+}
+
+ChartCopy chartCopy(const ChartWidget &chart, const QStringList &lines, const ScreenMetrics &screen)
+{
+    ChartCopy copy;
+    try {
+        copy.picture = screenPicture(chart);
+        copy.metafile = pictureBytes(chart, screen);
+        // The picture's resolution is the metafile's, so that both paste at one size.
+        if (copy.metafile.size() < 22) // a placeable header at least
+            throw Failure(kOutOfResources);
+        const int perInch = quint8(copy.metafile.at(14)) | quint8(copy.metafile.at(15)) << 8;
+        if (perInch > 0) {
+            const int perMetre = qRound(perInch / 0.0254);
+            copy.picture.setDotsPerMeterX(perMetre);
+            copy.picture.setDotsPerMeterY(perMetre);
+        }
+        copy.text = lines.join(QLatin1Char('\n'));
+    } catch (const std::bad_alloc &) {
+        throw Failure(kOutOfResources);
+    }
+    return copy;
+}
+
+QByteArray pngBytes(const QImage &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
+        throw Failure(kOutOfResources);
+    return bytes;
+}
+
+QMimeData *chartMimeData(const ChartCopy &copy)
+{
+    auto data = std::make_unique<QMimeData>();
+    // As PNG bytes rather than setImageData: Qt would offer every image format it can write,
+    // the BMP and JPEG of a chart included, each encoded when a program merely asks the list.
+    data->setData(QStringLiteral("image/png"), pngBytes(copy.picture));
+    for (const QString &type : metafileMimeTypes())
+        data->setData(type, copy.metafile);
+    // Before the first pass there is no result to copy: nothing is offered as text then, as
+    // an empty text would paste nothing over a selection.
+    if (!copy.text.isEmpty())
+        data->setText(copy.text);
+    return data.release();
+}
+
+void putOnClipboard(const ChartCopy &copy, QWidget &window)
+{
+#ifdef Q_OS_WIN
+    if (QGuiApplication::platformName() == QLatin1String("windows")) {
+        putOnWindowsClipboard(copy, window);
+        return;
+    }
+#endif
+    Q_UNUSED(window);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        throw Failure(kOutOfResources);
+    clipboard->setMimeData(chartMimeData(copy));
+}
+
+void installChartCopy(QWidget &form, const ChartWidget &chart)
+{
+    auto *filter = new CopyPassFilter(&form);
+    for (QLineEdit *edit : form.findChildren<QLineEdit *>())
+        edit->installEventFilter(filter);
+    auto *shortcut = new QShortcut(QKeySequence::Copy, &form);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, &form, [&form, &chart] {
+        runCommand([&form, &chart] {
+            putOnClipboard(chartCopy(chart, resultLines(form), screenMetrics()), form);
+        });
+    });
+}
+
+} // namespace vizozeda

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Copy: the chart and the results on the clipboard, for pasting into a document. The chart
+// goes both as a picture of the screen's pixels and as the placeable metafile Save chart
+// writes, so that a program that takes vector pictures pastes it sharp at any size; the
+// results go as text, one per line, as the window shows them.
+
+#include "placeable_bounds.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+class ChartWidget;
+class QMimeData;
+class QWidget;
+
+namespace vizozeda {
+
+struct ChartCopy
+{
+    QImage picture; // the chart's client area in the screen's device pixels
+    QByteArray metafile; // the bytes Save chart writes for the same chart
+    QString text; // the result lines, joined by "\n", without a final line break
+};
+
+// The MIME types the metafile is offered under on X11 and Wayland: LibreOffice's name for a
+// Windows metafile, then the common image types other programs look for.
+QStringList metafileMimeTypes();
+
+// The result lines of the main window `form`: the equation line, the visible direction text,
+// the vertex and the two roots, each the window's own text. A line the window leaves empty
+// is left out: before the first pass there is none but the fixed letters of the equation,
+// and a double root leaves the second root field empty.
+QStringList resultLines(const QWidget &form);
+
+// The copy of `chart` with the given result lines. Throws a Failure ("Out of system
+// resources") when the picture cannot be drawn.
+ChartCopy chartCopy(const ChartWidget &chart, const QStringList &lines,
+                    const ScreenMetrics &screen);
+
+// The picture as PNG, with the metafile's resolution.
+QByteArray pngBytes(const QImage &picture);
+
+// The copy in the MIME types of Qt's clipboard: image/png, the metafile types and text/plain.
+QMimeData *chartMimeData(const ChartCopy &copy);
+
+// Puts the copy on the system clipboard for `window`. On Windows (the windows platform; the
+// offscreen one keeps its clipboard in the program) it adds the metafile as a
+// metafile picture and as an enhanced metafile, which is what documents paste as vectors.
+// Throws a Failure when the clipboard refuses it.
+void putOnClipboard(const ChartCopy &copy, QWidget &window);
+
+#ifdef Q_OS_WIN
+// The Windows clipboard through its own API, for the windows platform plugin.
+void putOnWindowsClipboard(const ChartCopy &copy, QWidget &window);
+#endif
+
+// Ctrl+C (the platform's Copy) anywhere in `form` copies `chart` and the results, except in a
+// field with selected text, which copies that text as it always does.
+void installChartCopy(QWidget &form, const ChartWidget &chart);
+
+} // namespace vizozeda
