@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QIconEngine>
 #include <QPainter>
-#include <QRegularExpression>
 
 #include <map>
 #include <optional>
@@ -22,13 +21,24 @@ public:
     explicit DrawingIconEngine(const QString &name)
         : m_name(name)
     {
-        static const QRegularExpression sized(QStringLiteral("^(.+)-(\\d+)x(\\d+)\\.(argb|png)$"));
+        // "NAME-WxH.argb" or "NAME-WxH.png", read by hand: the start-up has no other use for a
+        // regular expression engine.
+        const QString prefix = name + QLatin1Char('-');
         const QStringList files = QDir(QStringLiteral(":/icons")).entryList(QDir::Files);
         for (const QString &file : files) {
-            const QRegularExpressionMatch m = sized.match(file);
-            if (m.hasMatch() && m.captured(1) == name)
-                m_renditions[{ m.captured(2).toInt(), m.captured(3).toInt() }] =
-                        QStringLiteral(":/icons/") + file;
+            const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+            if (!file.startsWith(prefix) || dot < prefix.size())
+                continue;
+            const QStringView suffix = QStringView(file).mid(dot + 1);
+            if (suffix != QLatin1String("argb") && suffix != QLatin1String("png"))
+                continue;
+            const QStringView size = QStringView(file).mid(prefix.size(), dot - prefix.size());
+            const qsizetype x = size.indexOf(QLatin1Char('x'));
+            bool wide = false, high = false;
+            const int w = size.left(x).toInt(&wide);
+            const int h = size.mid(x + 1).toInt(&high);
+            if (x > 0 && wide && high && w > 0 && h > 0)
+                m_renditions[{ w, h }] = QStringLiteral(":/icons/") + file;
         }
     }
 

@@ -4,6 +4,7 @@
 #include "Unit1.h"
 #include "command_guard.h"
 #include "error_report.h"
+#include "extended.h"
 #include "modal_closer.h"
 #include "shell.h"
 
@@ -123,9 +124,8 @@ void ErrorReportTest::floatEnvironmentReset()
     QCOMPARE(x87ControlWord() & 0x300, 0x300); // a 64-bit significand
 #endif
     // Extended precision for real: 1 + 2^-60 is distinct from 1 only with a 64-bit significand.
-    volatile long double one = 1;
-    volatile long double tiny = 0x1p-60L;
-    QVERIFY(one + tiny != one);
+    volatile double tiny = 0x1p-60;
+    QVERIFY(vizozeda::Extended(1.0) + vizozeda::Extended(tiny) != vizozeda::Extended(1.0));
 }
 
 void ErrorReportTest::pastedNulQuotedWhole_data()

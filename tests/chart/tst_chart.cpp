@@ -830,7 +830,9 @@ private slots:
     void keyedRanges()
     {
         const AxisRanges start = ranges(-4, 2, -5, 4);
-        const AxisRanges huge = ranges(-LDBL_MAX, LDBL_MAX, 0, 1);
+        // The largest finite extended value.
+        const Extended kLargest = Extended::fromParts({ false, 0x7FFE, ~std::uint64_t(0) });
+        const AxisRanges huge = ranges(-kLargest, kLargest, 0, 1);
         struct Row
         {
             const char *name;
@@ -851,7 +853,7 @@ private slots:
             { "out past the largest value", huge, ChartKey::ZoomOut, std::nullopt },
             { "scroll past the largest value", huge, ChartKey::ScrollRight, std::nullopt },
             { "scroll the other axis", huge, ChartKey::ScrollUp,
-              ranges(-LDBL_MAX, LDBL_MAX, 0.1, 1.1) },
+              ranges(-kLargest, kLargest, 0.1, 1.1) },
         };
         for (const Row &row : rows) {
             const std::optional<AxisRanges> got = vizozeda::keyedRanges(row.from, row.key);
@@ -860,8 +862,8 @@ private slots:
                 continue;
             // To the last bits: a tenth of a width is not exact in binary.
             const auto close = [](const AxisRange &a, const AxisRange &b) {
-                const long double tolerance = (b.hi - b.lo) * 1e-15L;
-                return qAbs(a.lo - b.lo) <= tolerance && qAbs(a.hi - b.hi) <= tolerance;
+                const Extended tolerance = (b.hi - b.lo) * 1e-15;
+                return fabs(a.lo - b.lo) <= tolerance && fabs(a.hi - b.hi) <= tolerance;
             };
             QVERIFY2(close(got->x, row.to->x) && close(got->y, row.to->y), row.name);
         }
