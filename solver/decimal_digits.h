@@ -20,8 +20,16 @@ struct DecimalDigits
     int exponent = 0;
 };
 
-// value must be finite. Exact: uses the correctly rounded digits of std::to_chars, never the
-// global locale.
+// The digits of the exact binary value m x 2^e of value's 80 bits, by integer arithmetic
+// alone, alike on every target and independent of the C library and the locale. value must
+// not be an infinity or a NaN (biased exponent 0x7FFF). Every other encoding is taken at its
+// face value m x 2^(max(biased exponent, 1) - 16446): zeros, normals, denormals, the
+// pseudo-denormals (biased exponent 0 with the integer bit set, which the x87 reads as the
+// normal value of the same bits) and unnormals (integer bit clear above exponent 0).
 DecimalDigits decimalDigits(Extended value);
+
+// The same by the general arithmetic alone, the only one where the compiler has no 128-bit
+// integers (32-bit targets); for tests that hold the two against each other.
+DecimalDigits decimalDigitsWithoutFastPath(Extended value);
 
 } // namespace vizozeda

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "nearest_extended.h"
 
+#include "natural.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <vector>
 
 namespace vizozeda {
 
@@ -20,113 +21,6 @@ constexpr std::size_t kSignificantDigits = 11600;
 constexpr int kMinExponent = -16445; // subnormals: m < 2^63 at this exponent
 constexpr int kMaxExponent = 16320; // the largest finite value is (2^64 - 1) x 2^16320
 constexpr int kExponentBias = 16383;
-
-// Unsigned integer of any size, 32-bit limbs from the least significant, no leading zeros.
-class Natural
-{
-public:
-    explicit Natural(std::uint32_t value = 0)
-    {
-        if (value != 0)
-            m_limbs.push_back(value);
-    }
-
-    bool isZero() const { return m_limbs.empty(); }
-
-    int bitLength() const
-    {
-        if (m_limbs.empty())
-            return 0;
-        return static_cast<int>(32 * (m_limbs.size() - 1))
-               + (32 - std::countl_zero(m_limbs.back()));
-    }
-
-    // this = this * factor + addend
-    void multiplyAdd(std::uint32_t factor, std::uint32_t addend)
-    {
-        std::uint64_t carry = addend;
-        for (std::uint32_t &limb : m_limbs) {
-            const std::uint64_t t = std::uint64_t(limb) * factor + carry;
-            limb = static_cast<std::uint32_t>(t);
-            carry = t >> 32;
-        }
-        if (carry != 0)
-            m_limbs.push_back(static_cast<std::uint32_t>(carry));
-    }
-
-    void multiplyByPowerOfTen(int n)
-    {
-        for (; n >= 9; n -= 9)
-            multiplyAdd(1'000'000'000u, 0);
-        static constexpr std::uint32_t kSmall[] = { 1,      10,      100,      1000,     10000,
-                                                    100000, 1000000, 10000000, 100000000 };
-        if (n > 0)
-            multiplyAdd(kSmall[n], 0);
-    }
-
-    void shiftLeft(int bits)
-    {
-        if (isZero() || bits == 0)
-            return;
-        const int whole = bits / 32;
-        const int part = bits % 32;
-        if (part != 0) {
-            std::uint32_t carry = 0;
-            for (std::uint32_t &limb : m_limbs) {
-                const std::uint32_t next = limb >> (32 - part);
-                limb = (limb << part) | carry;
-                carry = next;
-            }
-            if (carry != 0)
-                m_limbs.push_back(carry);
-        }
-        m_limbs.insert(m_limbs.begin(), static_cast<std::size_t>(whole), 0u);
-    }
-
-    void shiftRightOne()
-    {
-        std::uint32_t carry = 0;
-        for (auto it = m_limbs.rbegin(); it != m_limbs.rend(); ++it) {
-            const std::uint32_t next = *it << 31;
-            *it = (*it >> 1) | carry;
-            carry = next;
-        }
-        trim();
-    }
-
-    // this -= other, other <= this
-    void subtract(const Natural &other)
-    {
-        std::int64_t borrow = 0;
-        for (std::size_t i = 0; i < m_limbs.size(); ++i) {
-            std::int64_t t = std::int64_t(m_limbs[i]) - borrow
-                             - (i < other.m_limbs.size() ? std::int64_t(other.m_limbs[i]) : 0);
-            borrow = t < 0 ? 1 : 0;
-            m_limbs[i] = static_cast<std::uint32_t>(t + (borrow << 32));
-        }
-        trim();
-    }
-
-    friend int compare(const Natural &a, const Natural &b)
-    {
-        if (a.m_limbs.size() != b.m_limbs.size())
-            return a.m_limbs.size() < b.m_limbs.size() ? -1 : 1;
-        for (std::size_t i = a.m_limbs.size(); i-- > 0;) {
-            if (a.m_limbs[i] != b.m_limbs[i])
-                return a.m_limbs[i] < b.m_limbs[i] ? -1 : 1;
-        }
-        return 0;
-    }
-
-private:
-    void trim()
-    {
-        while (!m_limbs.empty() && m_limbs.back() == 0)
-            m_limbs.pop_back();
-    }
-
-    std::vector<std::uint32_t> m_limbs;
-};
 
 // The x87 layout: 64-bit significand with its integer bit, then sign and biased exponent.
 Extended assemble(std::uint64_t significand, int exponent)
@@ -213,6 +107,11 @@ std::optional<Extended> nearestExtended(std::string_view digits, int exponent)
     if (Extended small; nearestExtendedSmall(digits, exponent, small))
         return small;
 #endif
+    return nearestExtendedWithoutFastPath(digits, exponent);
+}
+
+std::optional<Extended> nearestExtendedWithoutFastPath(std::string_view digits, int exponent)
+{
     // The value is numerator / denominator, both integers.
     const std::size_t used = std::min(digits.size(), kSignificantDigits);
     Natural numerator;

@@ -1,5 +1,5 @@
-#pragma once
 // SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
 // Decimal to x87 extended precision, correctly rounded (to nearest, ties to even) with exact
 // integer arithmetic, so the result depends neither on the C library (MinGW's long double
 // conversions work in double precision) nor on the FPU's precision control.
@@ -16,5 +16,9 @@ namespace vizozeda {
 // subnormal round to +0 or to it; nullopt when the value rounds beyond the largest finite
 // extended value.
 std::optional<Extended> nearestExtended(std::string_view digits, int exponent);
+
+// The same by the general arithmetic alone, the only one where the compiler has no 128-bit
+// integers (32-bit targets); for tests that hold the two against each other.
+std::optional<Extended> nearestExtendedWithoutFastPath(std::string_view digits, int exponent);
 
 } // namespace vizozeda

@@ -3,7 +3,7 @@
 
 #include "decimal_digits.h"
 
-#include <cmath>
+#include <cstdint>
 
 namespace vizozeda {
 
@@ -11,16 +11,23 @@ namespace {
 // 0.d1...dn x 10^E is written in fixed notation for these E: 0.0001 up to below 1E15.
 constexpr int kFixedLowest = -3;
 constexpr int kFixedHighest = 15;
+constexpr std::uint16_t kInfinityExponent = 0x7FFF;
 } // namespace
 
 std::string numberText(Extended value, std::string_view separator)
 {
     // The pass never produces these (its values are checked or bounded first); the texts
-    // keep a stray one readable rather than undefined.
-    if (isnan(value))
+    // keep a stray one readable rather than undefined. Told apart by the bits, as the x87
+    // does: an unnormal (integer bit clear above exponent 0) is an invalid operand there.
+    const ExtendedParts parts = value.parts();
+    const bool integerBit = (parts.significand >> 63) != 0;
+    if (parts.biasedExponent == kInfinityExponent) {
+        if (parts.significand == std::uint64_t(1) << 63)
+            return parts.negative ? "-INF" : "INF";
         return "NAN";
-    if (isinf(value))
-        return value < 0 ? "-INF" : "INF";
+    }
+    if (parts.biasedExponent != 0 && !integerBit)
+        return "NAN";
 
     const DecimalDigits d = decimalDigits(value);
     if (d.digits.empty())

@@ -15,11 +15,5 @@ namespace vizozeda {
 // 15 significant digits, fixed notation from 0.0001 up to but not including 1E15, exponent
 // notation ("1.5E-7", "1E20") outside it; "0" for zero of either sign.
 std::string numberText(Extended value, std::string_view separator);
-#if VIZOZEDA_X87_EXTENDED
-inline std::string numberText(long double value, std::string_view separator)
-{
-    return numberText(Extended(value), separator);
-}
-#endif
 
 } // namespace vizozeda

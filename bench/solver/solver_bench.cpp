@@ -2,6 +2,7 @@
 // The solving pass over ranges of growing width (its cost must not grow with the range),
 // and the number texts per call.
 
+#include "decimal_digits.h"
 #include "failure.h"
 #include "number_text.h"
 #include "parse_number.h"
@@ -90,20 +91,38 @@ void BM_PassFullRangeOverflowInside(benchmark::State &state)
 }
 BENCHMARK(BM_PassFullRangeOverflowInside);
 
-// One value per run: the digits of values far outside the double range cost much more.
+// One value per run: the digits of values far outside the double range cost much more. The
+// values are the nearest extended ones, alike on every target.
+vizozeda::Extended benchValue(int index)
+{
+    if (index == 0)
+        return vizozeda::textToExtended("2", ".") / vizozeda::textToExtended("3", ".");
+    const char *texts[] = { "-1.5e-7", "123456.789", "1e300", "1e4000", "1e-4900" };
+    return vizozeda::textToExtended(texts[index - 1], ".");
+}
+
 void BM_NumberText(benchmark::State &state)
 {
-    const char *const texts[] = { "", "-1.5e-7", "123456.789", "1e300", "1e4000" };
-    const vizozeda::Extended value = state.range(0) == 0
-                                             ? vizozeda::Extended(2) / vizozeda::Extended(3)
-                                             : vizozeda::textToExtended(texts[state.range(0)], ".");
+    const vizozeda::Extended value = benchValue(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         std::string text = vizozeda::numberText(value, ".");
         benchmark::DoNotOptimize(text.data());
     }
     state.SetLabel(vizozeda::numberText(value, "."));
 }
-BENCHMARK(BM_NumberText)->DenseRange(0, 4);
+BENCHMARK(BM_NumberText)->DenseRange(0, 5);
+
+// The digits by the general arithmetic alone, as the targets without 128-bit integers make
+// them for every value.
+void BM_DecimalDigitsGeneral(benchmark::State &state)
+{
+    const vizozeda::Extended value = benchValue(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        vizozeda::DecimalDigits digits = vizozeda::decimalDigitsWithoutFastPath(value);
+        benchmark::DoNotOptimize(digits.digits.data());
+    }
+}
+BENCHMARK(BM_DecimalDigitsGeneral)->DenseRange(0, 5);
 
 void BM_TextToDouble(benchmark::State &state)
 {

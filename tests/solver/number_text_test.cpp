@@ -5,14 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
 
+using vizozeda::Extended;
 using vizozeda::numberText;
 
 namespace {
+
+// The 80 bits of a value, so that every target builds the same value from a row.
+Extended bits(bool negative, std::uint16_t biasedExponent, std::uint64_t significand)
+{
+    return Extended::fromParts({ negative, biasedExponent, significand });
+}
 
 std::string withSeparator(std::string text, const std::string &separator)
 {
@@ -23,29 +29,29 @@ std::string withSeparator(std::string text, const std::string &separator)
 
 struct HandCase
 {
-    long double value;
+    Extended value; // doubles, or the bits of extended values a double cannot hold
     const char *text; // with "."
 };
 
 // The texts the window's own documentation gives, and the boundaries of fixed notation.
 const HandCase kHandCases[] = {
-    { 0.5L, "0.5" },
-    { 1.0L / 3, "0.333333333333333" },
-    { 2.0L / 3, "0.666666666666667" },
-    { 100.0L, "100" },
-    { 1e20L, "1E20" },
-    { 1.5e-7L, "1.5E-7" },
-    { 1.5e17L, "1.5E17" },
-    { 1e15L, "1E15" },
-    { 999999999999999.0L, "999999999999999" },
+    { 0.5, "0.5" },
+    { bits(false, 0x3FFD, 0xAAAAAAAAAAAAAAABu), "0.333333333333333" }, // 1/3
+    { bits(false, 0x3FFE, 0xAAAAAAAAAAAAAAABu), "0.666666666666667" }, // 2/3
+    { 100.0, "100" },
+    { 1e20, "1E20" },
+    { bits(false, 0x3FE8, 0xA10FAFA06C1BB20Du), "1.5E-7" }, // 1.5e-7
+    { 1.5e17, "1.5E17" },
+    { 1e15, "1E15" },
+    { 999999999999999.0, "999999999999999" },
     { 0.0001, "0.0001" },
     { 0.00001, "1E-5" },
-    { 0.0L, "0" },
-    { -0.0L, "0" },
+    { 0.0, "0" },
+    { bits(true, 0, 0), "0" },
     { -0.0, "0" },
-    { -1.0L, "-1" },
-    { -2.5L, "-2.5" },
-    { 16.0L, "16" },
+    { -1.0, "-1" },
+    { -2.5, "-2.5" },
+    { 16.0, "16" },
     // Double values with 15 typed digits are shown back as typed.
     { 0.1, "0.1" },
     { 123456789012345.0, "123456789012345" },
@@ -53,8 +59,8 @@ const HandCase kHandCases[] = {
     { -9.87654321098765e300, "-9.87654321098765E300" },
     { DBL_MAX, "1.79769313486232E308" },
     // Beyond the double range, printed from extended.
-    { 1e400L, "1E400" },
-    { -3e-400L, "-3E-400" },
+    { bits(false, 0x452F, 0xDA763FC8CB9FF9E6u), "1E400" }, // 1e400
+    { bits(true, 0x3ACF, 0xE0FDBD0BADAE7877u), "-3E-400" }, // -3e-400
 };
 
 TEST(NumberText, HandCasesWithBothSeparators)
@@ -62,15 +68,15 @@ TEST(NumberText, HandCasesWithBothSeparators)
     for (const std::string separator : { ".", ",", "\xD9\xAB" /* Arabic decimal separator */ }) {
         for (const HandCase &c : kHandCases)
             EXPECT_EQ(numberText(c.value, separator), withSeparator(c.text, separator))
-                    << "value " << static_cast<double>(c.value) << " separator " << separator;
+                    << "value " << c.value.toDouble() << " separator " << separator;
     }
 }
 
 struct ExactCase
 {
     bool negative;
+    std::uint16_t biasedExponent;
     std::uint64_t significand;
-    int exponent;
     const char *text;
 };
 
@@ -82,36 +88,70 @@ TEST(NumberText, MatchesExactRationalOracle)
 {
     for (const std::string separator : { ".", "," }) {
         for (const ExactCase &c : kExactCases) {
-            long double value = std::ldexp(static_cast<long double>(c.significand), c.exponent);
-            if (c.negative)
-                value = -value;
+            const Extended value = bits(c.negative, c.biasedExponent, c.significand);
             EXPECT_EQ(numberText(value, separator), withSeparator(c.text, separator))
-                    << c.significand << " * 2^" << c.exponent;
+                    << std::hex << c.biasedExponent << " " << c.significand;
         }
     }
+}
+
+// The digits by the general arithmetic alone, which the targets without 128-bit integers use
+// for every value, are the same as the fast path's.
+TEST(DecimalDigits, GeneralArithmeticGivesTheSameDigits)
+{
+    for (const ExactCase &c : kExactCases) {
+        const Extended value = bits(c.negative, c.biasedExponent, c.significand);
+        const vizozeda::DecimalDigits fast = vizozeda::decimalDigits(value);
+        const vizozeda::DecimalDigits general = vizozeda::decimalDigitsWithoutFastPath(value);
+        EXPECT_EQ(general.negative, fast.negative);
+        EXPECT_EQ(general.digits, fast.digits)
+                << std::hex << c.biasedExponent << " " << c.significand;
+        EXPECT_EQ(general.exponent, fast.exponent)
+                << std::hex << c.biasedExponent << " " << c.significand;
+    }
+}
+
+// The encodings that are not numbers: told apart by their bits, alike on every target.
+TEST(NumberText, InfinitiesNaNsAndUnnormals)
+{
+    const std::pair<Extended, const char *> cases[] = {
+        { bits(false, 0x7FFF, 0x8000000000000000u), "INF" },
+        { bits(true, 0x7FFF, 0x8000000000000000u), "-INF" },
+        { bits(true, 0x7FFF, 0xC000000000000000u), "NAN" }, // the x87's default NaN
+        { bits(false, 0x7FFF, 0x8000000000000001u), "NAN" },
+        { bits(false, 0x7FFF, 0x0000000000000000u), "NAN" }, // pseudo-infinity
+        { bits(false, 0x3FFF, 0x4000000000000000u), "NAN" }, // unnormal
+        { bits(false, 0x0001, 0x0000000000000000u), "NAN" }, // pseudo-zero
+    };
+    for (const auto &[value, text] : cases)
+        EXPECT_EQ(numberText(value, "."), text) << std::hex << value.parts().significand;
 }
 
 TEST(DecimalDigits, RoundsAt18ThenAt15)
 {
     struct Case
     {
-        long double value;
+        Extended value;
         const char *digits;
         int exponent;
     };
     const Case cases[] = {
         // The 16th digit is 4 in the value but becomes 5 at 18 digits: rounds up.
-        { 0.12345678901234549999L, "123456789012346", 0 },
-        { 0.1234567890123454L, "123456789012345", 0 },
+        { bits(false, 0x3FFB, 0xFCD6E9BA37B291BFu), "123456789012346",
+          0 }, // 0.12345678901234549999
+        { bits(false, 0x3FFB, 0xFCD6E9BA37B2581Bu), "123456789012345", 0 }, // 0.1234567890123454
         // Carry through every digit moves the exponent.
-        { 999999999999999.5L, "1", 16 },
-        { 0.00999999999999999999L, "1", -1 },
-        { 7.0L, "7", 1 },
+        { 999999999999999.5, "1", 16 },
+        { bits(false, 0x3FF8, 0xA3D70A3D70A3D6FEu), "1", -1 }, // 0.00999999999999999999
+        { 7.0, "7", 1 },
     };
     for (const Case &c : cases) {
-        const vizozeda::DecimalDigits d = vizozeda::decimalDigits(vizozeda::Extended(c.value));
-        EXPECT_EQ(d.digits, c.digits) << static_cast<double>(c.value);
-        EXPECT_EQ(d.exponent, c.exponent) << static_cast<double>(c.value);
+        for (const auto digitsOf :
+             { vizozeda::decimalDigits, vizozeda::decimalDigitsWithoutFastPath }) {
+            const vizozeda::DecimalDigits d = digitsOf(c.value);
+            EXPECT_EQ(d.digits, c.digits) << c.value.toDouble();
+            EXPECT_EQ(d.exponent, c.exponent) << c.value.toDouble();
+        }
     }
     EXPECT_TRUE(vizozeda::decimalDigits(-vizozeda::Extended(0.0)).negative);
     EXPECT_TRUE(vizozeda::decimalDigits(-vizozeda::Extended(0.0)).digits.empty());
@@ -129,8 +169,8 @@ TEST(DecimalSeparator, OneCharacterOrPoint)
     for (auto [setting, expected] : cases)
         EXPECT_EQ(vizozeda::separatorFromSetting(setting), expected) << setting;
 
-    EXPECT_EQ(numberText(2.5L, vizozeda::separatorFromSetting(",")), "2,5");
-    EXPECT_EQ(numberText(2.5L, vizozeda::separatorFromSetting("")), "2.5");
+    EXPECT_EQ(numberText(Extended(2.5), vizozeda::separatorFromSetting(",")), "2,5");
+    EXPECT_EQ(numberText(Extended(2.5), vizozeda::separatorFromSetting("")), "2.5");
 }
 
 } // namespace

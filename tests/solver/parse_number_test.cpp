@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "failure.h"
+#include "nearest_extended.h"
 #include "parse_number.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 using vizozeda::textToDouble;
 using vizozeda::textToExtended;
@@ -128,8 +133,8 @@ struct OracleCase
     const char *text;
     bool beyondExtended;
     bool negative;
+    std::uint16_t biasedExponent; // the 80 bits of the extended value
     std::uint64_t significand;
-    int exponent;
     bool doubleOverflows;
     double value;
 };
@@ -149,14 +154,54 @@ TEST(TextToDouble, MatchesExactRationalOracle)
             EXPECT_THROW(textToDouble(c.text, "."), vizozeda::ConvertError);
             continue;
         }
-        long double extended = std::ldexp(static_cast<long double>(c.significand), c.exponent);
-        if (c.negative)
-            extended = -extended;
-        EXPECT_EQ(textToExtended(c.text, ".").value(), extended);
+        const vizozeda::ExtendedParts expected { c.negative, c.biasedExponent, c.significand };
+        EXPECT_EQ(textToExtended(c.text, ".").parts(), expected);
         if (c.doubleOverflows)
             EXPECT_THROW(textToDouble(c.text, "."), vizozeda::FloatingPointError);
         else
             EXPECT_EQ(textToDouble(c.text, "."), c.value);
+    }
+}
+
+// The oracle's texts as the significant digits and decimal exponent nearestExtended takes:
+// "-12.5e3" is 0.125 x 10^5.
+std::pair<std::string, int> decimalForm(std::string_view text)
+{
+    if (text.starts_with('-'))
+        text.remove_prefix(1);
+    const std::size_t e = text.find('e');
+    const int exponent =
+            e == std::string_view::npos ? 0 : std::stoi(std::string(text.substr(e + 1)));
+    const std::string_view mantissa = text.substr(0, e);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    std::string digits = std::string(mantissa.substr(0, point));
+    if (point < mantissa.size())
+        digits += mantissa.substr(point + 1);
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return { "", 0 };
+    return { digits.substr(first), static_cast<int>(point) - static_cast<int>(first) + exponent };
+}
+
+// The general arithmetic alone, which the targets without 128-bit integers use for every text,
+// gives the same bits as the fast path.
+TEST(NearestExtended, GeneralArithmeticGivesTheSameBits)
+{
+    for (const OracleCase &c : kOracleCases) {
+        const auto [digits, exponent] = decimalForm(c.text);
+        if (digits.empty() || exponent > 5000 || exponent < -5000)
+            continue; // zero, and exponents textToExtended settles before converting
+        SCOPED_TRACE(std::string("text '") + std::string(c.text).substr(0, 60) + "'");
+        const std::optional<vizozeda::Extended> fast = vizozeda::nearestExtended(digits, exponent);
+        const std::optional<vizozeda::Extended> general =
+                vizozeda::nearestExtendedWithoutFastPath(digits, exponent);
+        ASSERT_EQ(fast.has_value(), !c.beyondExtended);
+        ASSERT_EQ(general.has_value(), !c.beyondExtended);
+        if (c.beyondExtended)
+            continue;
+        const vizozeda::ExtendedParts expected { false, c.biasedExponent, c.significand };
+        EXPECT_EQ(fast->parts(), expected);
+        EXPECT_EQ(general->parts(), expected);
     }
 }
 
