@@ -175,6 +175,17 @@ SoftExtended propagate(const ExtendedParts &a, Kind ka, const ExtendedParts &b, 
     return quiet(a.negative ? b : a);
 }
 
+SoftExtended roundPack(bool negative, int exponent, std::uint64_t hi, std::uint64_t lo);
+
+// roundPack's common case, inline: a normal result that rounds into the normal range.
+inline SoftExtended roundPackFast(bool negative, int exponent, std::uint64_t hi, std::uint64_t lo)
+{
+    if (static_cast<unsigned>(exponent - 1) >= 0x7FFDu || hi == ~std::uint64_t { 0 })
+        return roundPack(negative, exponent, hi, lo);
+    hi += lo > kHalf || (lo == kHalf && (hi & 1));
+    return make(negative, exponent, hi);
+}
+
 // Rounds (hi + lo / 2^64) * 2^(exponent - kBias - 63), hi with its top bit set, to the
 // nearest extended value, ties to even; below the normal range the significand is shifted
 // right first, so that a denormal is rounded once, at its own last place.
@@ -219,28 +230,27 @@ SoftExtended pack(const Unpacked &u)
     return roundPack(u.negative, u.exponent, u.significand, 0);
 }
 
-SoftExtended add(const ExtendedParts &pa, const ExtendedParts &pb, bool negateB)
+// A normal value: exponent 1 .. 0x7FFE and the integer bit set.
+bool isNormal(const ExtendedParts &p)
 {
-    Unpacked a = unpack(pa);
-    Unpacked b = unpack(pb);
-    if (a.kind == Kind::Invalid || b.kind == Kind::Invalid)
-        return defaultNaN();
-    if (a.kind == Kind::NaN || b.kind == Kind::NaN)
-        return propagate(pa, a.kind, pb, b.kind);
-    b.negative = b.negative != negateB;
-    if (a.kind == Kind::Infinity || b.kind == Kind::Infinity) {
-        if (a.kind == Kind::Infinity && b.kind == Kind::Infinity && a.negative != b.negative)
-            return defaultNaN();
-        return infinity(a.kind == Kind::Infinity ? a.negative : b.negative);
-    }
-    if (b.kind == Kind::Zero) {
-        if (a.kind == Kind::Zero)
-            return zero(a.negative && b.negative);
-        return pack(a);
-    }
-    if (a.kind == Kind::Zero)
-        return pack(b);
+    return static_cast<unsigned>(p.biasedExponent - 1) < 0x7FFEu && (p.significand & kIntegerBit);
+}
 
+SoftExtended multiplyFinite(bool negative, int ea, std::uint64_t sa, int eb, std::uint64_t sb)
+{
+    Wide p = multiply(sa, sb);
+    int exponent = ea + eb - kBias + 1;
+    if (!(p.hi & kIntegerBit)) { // the product of two values in [1, 2) is in [1, 4)
+        p.hi = (p.hi << 1) | (p.lo >> 63);
+        p.lo <<= 1;
+        --exponent;
+    }
+    return roundPackFast(negative, exponent, p.hi, p.lo);
+}
+
+// The sum of two non-zero finite values.
+SoftExtended addFinite(Unpacked a, Unpacked b)
+{
     if (a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand))
         std::swap(a, b);
     const int d = a.exponent - b.exponent;
@@ -286,7 +296,35 @@ SoftExtended add(const ExtendedParts &pa, const ExtendedParts &pb, bool negateB)
         }
         exponent -= shift;
     }
-    return roundPack(a.negative, exponent, hi, lo);
+    return roundPackFast(a.negative, exponent, hi, lo);
+}
+
+SoftExtended add(const ExtendedParts &pa, const ExtendedParts &pb, bool negateB)
+{
+    if (isNormal(pa) && isNormal(pb)) // the common case, without the classes
+        return addFinite(
+                { Kind::Finite, pa.negative, pa.biasedExponent, pa.significand },
+                { Kind::Finite, pb.negative != negateB, pb.biasedExponent, pb.significand });
+    Unpacked a = unpack(pa);
+    Unpacked b = unpack(pb);
+    if (a.kind == Kind::Invalid || b.kind == Kind::Invalid)
+        return defaultNaN();
+    if (a.kind == Kind::NaN || b.kind == Kind::NaN)
+        return propagate(pa, a.kind, pb, b.kind);
+    b.negative = b.negative != negateB;
+    if (a.kind == Kind::Infinity || b.kind == Kind::Infinity) {
+        if (a.kind == Kind::Infinity && b.kind == Kind::Infinity && a.negative != b.negative)
+            return defaultNaN();
+        return infinity(a.kind == Kind::Infinity ? a.negative : b.negative);
+    }
+    if (b.kind == Kind::Zero) {
+        if (a.kind == Kind::Zero)
+            return zero(a.negative && b.negative);
+        return pack(a);
+    }
+    if (a.kind == Kind::Zero)
+        return pack(b);
+    return addFinite(a, b);
 }
 
 enum class Rounding { Down, Up, TowardZero };
@@ -455,6 +493,10 @@ SoftExtended operator-(SoftExtended a, SoftExtended b)
 
 SoftExtended operator*(SoftExtended a, SoftExtended b)
 {
+    if (isNormal(a.m_parts) && isNormal(b.m_parts)) // the common case, without the classes
+        return multiplyFinite(a.m_parts.negative != b.m_parts.negative, a.m_parts.biasedExponent,
+                              a.m_parts.significand, b.m_parts.biasedExponent,
+                              b.m_parts.significand);
     const Unpacked ua = unpack(a.m_parts);
     const Unpacked ub = unpack(b.m_parts);
     if (ua.kind == Kind::Invalid || ub.kind == Kind::Invalid)
@@ -469,14 +511,7 @@ SoftExtended operator*(SoftExtended a, SoftExtended b)
     }
     if (ua.kind == Kind::Zero || ub.kind == Kind::Zero)
         return zero(negative);
-    Wide p = multiply(ua.significand, ub.significand);
-    int exponent = ua.exponent + ub.exponent - kBias + 1;
-    if (!(p.hi & kIntegerBit)) { // the product of two values in [1, 2) is in [1, 4)
-        p.hi = (p.hi << 1) | (p.lo >> 63);
-        p.lo <<= 1;
-        --exponent;
-    }
-    return roundPack(negative, exponent, p.hi, p.lo);
+    return multiplyFinite(negative, ua.exponent, ua.significand, ub.exponent, ub.significand);
 }
 
 SoftExtended operator/(SoftExtended a, SoftExtended b)

@@ -4,8 +4,8 @@
 // of the unit's results taken once on x86 (extended_cases.inc, from make_extended_cases).
 //
 // VIZOZEDA_SOFT_EXTENDED_ROUNDS sets the length of the random stream compared with the unit
-// (default 1000000 operand pairs, each through 10 operations); emulators and sanitizer
-// builds give a smaller one.
+// (default 1000000 operand pairs, each through 10 operations, 100000 in a sanitizer build);
+// emulators give a smaller one.
 
 #include "extended_cases.h"
 #include "soft_extended.h"
@@ -230,7 +230,13 @@ TEST_F(AgainstTheX87, ConversionsOfEdgeValues)
 int rounds()
 {
     const char *text = std::getenv("VIZOZEDA_SOFT_EXTENDED_ROUNDS");
-    return text ? std::atoi(text) : 1000000;
+    if (text)
+        return std::atoi(text);
+#if defined(__SANITIZE_ADDRESS__)
+    return 100000;
+#else
+    return 1000000;
+#endif
 }
 
 TEST_F(AgainstTheX87, RandomOperands)
@@ -249,6 +255,18 @@ TEST_F(AgainstTheX87, RandomOperands)
         if (std::bit_cast<std::uint64_t>(sd) != std::bit_cast<std::uint64_t>(rd)
             && ++m_failures <= 20)
             ADD_FAILURE() << "toDouble of " << hex(a) << ": soft " << sd << ", x87 " << rd;
+        const RealX87 ra = RealX87::fromParts(a), rb = RealX87::fromParts(b);
+        if ((compare(soft(a), soft(b)) != compare(ra, rb) || classify(soft(a)) != classify(ra))
+            && ++m_failures <= 20)
+            ADD_FAILURE() << "comparisons of " << hex(a) << " , " << hex(b);
+        if (inInt64Range(ra) && soft(a).toInt64() != ra.toInt64() && ++m_failures <= 20)
+            ADD_FAILURE() << "toInt64 of " << hex(a);
+        const std::uint64_t r = random.next();
+        const auto magnitude = static_cast<std::int64_t>(r >> (1 + random.below(63)));
+        const std::int64_t i = (r & 1) ? -magnitude : magnitude;
+        if (SoftExtended::fromInt64(i).parts() != RealX87::fromInt64(i).parts()
+            && ++m_failures <= 20)
+            ADD_FAILURE() << "from the integer " << i;
     }
     EXPECT_EQ(m_failures, 0);
 }
