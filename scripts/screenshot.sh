@@ -27,6 +27,8 @@ trap cleanup EXIT
 
 # shellcheck source=../tests/xvfb.sh
 . "$root/tests/xvfb.sh"
+# shellcheck source=../tests/emulator.sh
+. "$root/tests/emulator.sh"
 start_xvfb "$work" 800x600 || exit 1
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
@@ -34,9 +36,9 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 start_openbox "$work" || exit 1
 
 # In $work: the program writes nothing unless asked, but keep it out of the tree all the same.
-(cd "$work" && exec "$program" </dev/null >"$work/app.log" 2>&1) &
+(cd "$work" && exec "${emulator[@]}" "$program" </dev/null >"$work/app.log" 2>&1) &
 app_pid=$!
-if ! window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) \
+if ! window=$(timeout "$(scaled 20)" xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) \
         || [ -z "$window" ]; then
     cat "$work/app.log" >&2
     echo "screenshot: no window titled '$title'" >&2

@@ -28,6 +28,9 @@ packages=(
     desktop-file-utils appstream dpkg-dev file lintian
     # the application icon rendered at the fixed sizes of the icon theme
     librsvg2-bin
+    # the arm64 build (scripts/test-arm64.sh): its cross compiler, and the tool that fetches
+    # Debian's arm64 packages into a folder of its own, with neither apt nor dpkg touched
+    g++-aarch64-linux-gnu debootstrap
 )
 if [ "${1:-}" = --windows ]; then
     packages+=(

@@ -5,8 +5,9 @@
 # (scripts/test-windows.sh). Installs what is missing first and checks the source layout.
 # VIZOZEDA_NO_SANITIZERS=1 skips the second build, VIZOZEDA_NO_WINDOWS=1 the Windows one.
 # Between the sanitizer build and the Windows one, the solver's tests cross-built for Debian's
-# other architectures run under qemu-user (scripts/test-arches.sh); VIZOZEDA_NO_ARCHES=1
-# skips them.
+# other architectures run under qemu-user (scripts/test-arches.sh), then the whole program
+# cross-built for arm64 (scripts/test-arm64.sh); VIZOZEDA_NO_ARCHES=1 skips both,
+# VIZOZEDA_NO_ARM64=1 the arm64 one alone.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -37,6 +38,10 @@ if [ "${VIZOZEDA_NO_SANITIZERS:-0}" != 1 ]; then
 fi
 if [ "${VIZOZEDA_NO_ARCHES:-0}" != 1 ]; then
     VIZOZEDA_JOBS=$jobs "$root/scripts/test-arches.sh"
+fi
+# The whole program on arm64, cross-built and run under qemu-user (scripts/test-arm64.sh).
+if [ "${VIZOZEDA_NO_ARCHES:-0}" != 1 ] && [ "${VIZOZEDA_NO_ARM64:-0}" != 1 ]; then
+    "$root/scripts/test-arm64.sh"
 fi
 if [ "${VIZOZEDA_NO_WINDOWS:-0}" != 1 ]; then
     # As when run by itself: its scripts choose each program's Qt platform.

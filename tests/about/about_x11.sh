@@ -29,15 +29,17 @@ fail() {
 
 # shellcheck source=../xvfb.sh
 . "$(dirname "$0")/../xvfb.sh"
+# shellcheck source=../emulator.sh
+. "$(dirname "$0")/../emulator.sh"
 start_xvfb "$work" || exit 1
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR
 
-"$preview" 2 </dev/null >"$work/out" 2>"$work/err" &
+"${emulator[@]}" "$preview" 2 </dev/null >"$work/out" 2>"$work/err" &
 preview_pid=$!
 
 # Waits until the output has at least $1 lines matching $2.
 wait_for() {
-    for _ in $(seq 100); do
+    for _ in $(seq "$(scaled 100)"); do
         [ "$(grep -c -- "$2" "$work/out" || true)" -ge "$1" ] && return 0
         kill -0 "$preview_pid" 2>/dev/null || break
         sleep 0.1
@@ -83,7 +85,7 @@ wait_for 1 '^owner clicked$'
 wait "$preview_pid" || fail "the program failed"
 preview_pid=
 
-"$preview" 1 quit </dev/null >"$work/out" 2>"$work/err" &
+"${emulator[@]}" "$preview" 1 quit </dev/null >"$work/out" 2>"$work/err" &
 preview_pid=$!
 wait_for 1 '^closed with 2 '
 wait "$preview_pid" || fail "the program failed when asked to end"

@@ -21,14 +21,16 @@ trap cleanup EXIT
 
 # shellcheck source=../xvfb.sh
 . "$(dirname "$0")/../xvfb.sh"
+# shellcheck source=../emulator.sh
+. "$(dirname "$0")/../emulator.sh"
 start_xvfb "$workdir" || exit 1
 unset QT_QPA_PLATFORM
 
 # The program writes pictures into its current directory; keep them out of the build tree.
-(cd "$workdir" && exec "$program" </dev/null >"$workdir/app.log" 2>&1) &
+(cd "$workdir" && exec "${emulator[@]}" "$program" </dev/null >"$workdir/app.log" 2>&1) &
 app_pid=$!
 
-if ! window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) \
+if ! window=$(timeout "$(scaled 20)" xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) \
         || [ -z "$window" ]; then
     echo "no window titled '$title'"
     cat "$workdir/app.log"
@@ -45,7 +47,7 @@ kill -0 "$app_pid" 2>/dev/null || { echo "the program died on the click"; cat "$
 # Save chart (BitBtn3, 120,408, 137 x 33) after one Start press writes Grafic1.wmf, a placeable
 # metafile, into the program's current directory.
 xdotool mousemove --window "$window" 188 424 click 1
-for _ in $(seq 50); do
+for _ in $(seq "$(scaled 50)"); do
     [ -s "$workdir/Grafic1.wmf" ] && break
     sleep 0.1
 done

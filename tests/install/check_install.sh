@@ -26,6 +26,8 @@ cleanup() {
 trap cleanup EXIT
 # shellcheck source=../xvfb.sh
 . "$(dirname "$0")/../xvfb.sh"
+# shellcheck source=../emulator.sh
+. "$(dirname "$0")/../emulator.sh"
 
 problems=0
 fail() {
@@ -218,8 +220,15 @@ check_package() {
     [ "$field" = vizozeda ] || fail "Package is '$field'"
     field=$(dpkg-deb --field "$deb" Version)
     [ "$field" = "$version" ] || fail "Version is '$field', the project's is $version"
+    # A cross build names its target and the dpkg database of its sysroot
+    # (tests/install/CMakeLists.txt); the packages that meet the dependencies are looked up there.
+    local architecture=${VIZOZEDA_DEB_ARCHITECTURE:-$(dpkg --print-architecture)}
+    local admindir=()
+    if [ -n "${VIZOZEDA_DPKG_ADMINDIR:-}" ]; then
+        admindir=(--admindir="$VIZOZEDA_DPKG_ADMINDIR")
+    fi
     field=$(dpkg-deb --field "$deb" Architecture)
-    [ "$field" = "$(dpkg --print-architecture)" ] || fail "Architecture is '$field'"
+    [ "$field" = "$architecture" ] || fail "Architecture is '$field', not $architecture"
 
     dpkg-deb --info "$deb"
     local depends entry entries=()
@@ -238,8 +247,8 @@ check_package() {
             fail "Depends lacks $dep: $depends"
         fi
     done
-    # The SVG plugins that draw the icon and the Start picture: on this machine the dependency
-    # must be met by the package that really holds the icon engine.
+    # The SVG plugins that draw the icon and the Start picture: on this machine (or in the
+    # sysroot) the dependency must be met by the package that really holds the icon engine.
     local alternatives=() alternative name op wanted have holder=
     for entry in "${entries[@]}"; do
         [[ $entry == *qt6-svg-plugins* || $entry == *libqt6svg6* ]] && break
@@ -248,7 +257,8 @@ check_package() {
     IFS='|' read -ra alternatives <<<"$entry"
     for alternative in "${alternatives[@]}"; do
         read -r name op wanted <<<"${alternative//[()]/ }"
-        have=$(dpkg-query -W -f='${Status} ${Version}' "$name" 2>/dev/null) || continue
+        have=$(dpkg-query "${admindir[@]}" -W -f='${Status} ${Version}' "$name" 2>/dev/null) \
+            || continue
         [[ $have == "install ok installed "* ]] || continue
         if [ -z "$op" ] || dpkg --compare-versions "${have##* }" "$op" "$wanted"; then
             holder=$name
@@ -259,7 +269,7 @@ check_package() {
         fail "Depends names no SVG plugins: $depends"
     elif [ -z "$holder" ]; then
         fail "'$entry' is not met on this machine"
-    elif dpkg -L "$holder" | grep -q '/qt6/plugins/iconengines/libqsvgicon\.so$'; then
+    elif dpkg-query "${admindir[@]}" -L "$holder" | grep -q '/qt6/plugins/iconengines/libqsvgicon\.so$'; then
         ok "'$entry' is met here by $holder, which holds the SVG icon engine"
     else
         fail "'$entry' is met here by $holder, which lacks the SVG icon engine"
@@ -361,16 +371,25 @@ check_launch() {
     local display=$DISPLAY
 
     mkdir -m 700 "$work/run"
+    local path="$prefix/bin:/usr/bin:/bin" command
+    read -ra command <<<"$exec"
+    if [ ${#emulator[@]} -ne 0 ]; then
+        # The emulator takes the program's file, not a name to look up: the lookup on PATH
+        # is done here.
+        command[0]=$(PATH=$path command -v "${command[0]}") || {
+            fail "'${command[0]}' from the menu entry is not on PATH"
+            return
+        }
+    fi
     # Sanitizer builds keep their options; nothing else of this environment reaches the program.
-    # shellcheck disable=SC2086 # Exec is a command line
-    env -i PATH="$prefix/bin:/usr/bin:/bin" HOME="$work" XDG_RUNTIME_DIR="$work/run" \
+    env -i PATH="$path" HOME="$work" XDG_RUNTIME_DIR="$work/run" \
         DISPLAY="$display" ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} \
         ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
-        $exec </dev/null >"$work/app.log" 2>&1 &
+        "${emulator[@]}" "${command[@]}" </dev/null >"$work/app.log" 2>&1 &
     app_pid=$!
 
     local window=
-    for _ in $(seq 200); do
+    for _ in $(seq "$(scaled 200)"); do
         window=$(DISPLAY=$display xdotool search --onlyvisible --classname "$wmclass" 2>/dev/null \
             | head -n1)
         [ -n "$window" ] && break

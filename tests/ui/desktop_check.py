@@ -25,6 +25,8 @@ OUTCOME = ("Ветви параболы направлены вниз, верш�
            "нули функции 1; 0 и -3; 0.")
 
 announced = []
+# Under an emulator the program is slower; desktop_x11.sh passes CTest's factor on.
+TIMEOUT_SCALE = int(os.environ.get("VIZOZEDA_TIMEOUT_SCALE", "1"))
 
 
 def fail(message):
@@ -45,7 +47,7 @@ def pump(seconds=0.0):
 
 
 def wait_for(what, condition, timeout=10.0):
-    end = time.time() + timeout
+    end = time.time() + timeout * TIMEOUT_SCALE
     while time.time() < end:
         pump()
         try:

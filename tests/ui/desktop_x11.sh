@@ -44,6 +44,8 @@ fail() {
 
 # shellcheck source=../xvfb.sh
 . "$here/../xvfb.sh"
+# shellcheck source=../emulator.sh
+. "$here/../emulator.sh"
 start_xvfb "$work" || exit 1
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
@@ -52,7 +54,7 @@ start_openbox "$work" || exit 1
 
 # The program writes its pictures into $work.
 start_program() {
-    (cd "$work" && exec "$program" </dev/null >"$work/app.log" 2>&1) &
+    (cd "$work" && exec "${emulator[@]}" "$program" </dev/null >"$work/app.log" 2>&1) &
     app_pid=$!
 }
 
@@ -101,7 +103,7 @@ orca)
     save_focus_told() { spoken | grep -c '^Сохранить график ' || true; }
     about_focus_told() { spoken | grep -c '^О программе\.\.\. ' || true; }
     wait_until() { # what, a count command, the count
-        for _ in $(seq 450); do
+        for _ in $(seq "$(scaled 450)"); do
             [ "$($2)" -ge "$3" ] && return 0
             sleep 0.1
         done

@@ -30,13 +30,15 @@ python=/usr/bin/python3
 
 # shellcheck source=../xvfb.sh
 . "$here/../xvfb.sh"
+# shellcheck source=../emulator.sh
+. "$here/../emulator.sh"
 start_xvfb "$work" 1280x1024 || exit 1
 start_openbox "$work" || exit 1
 
 cd "$work"
-QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
+QT_QPA_PLATFORM=xcb "${emulator[@]}" "$program" >"$work/program.log" 2>&1 &
 APP_PID=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name 'Квадратные уравнения с графиком' | head -n1)
+window=$(timeout "$(scaled 30)" xdotool search --sync --onlyvisible --name 'Квадратные уравнения с графиком' | head -n1)
 [ -n "$window" ] || { cat "$work/program.log" >&2; echo "paste_x11: no window" >&2; exit 1; }
 xdotool windowactivate --sync "$window"
 # The focus is on Start: the worked example of the start-up texts, then Copy.

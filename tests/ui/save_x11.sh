@@ -19,13 +19,15 @@ trap cleanup EXIT
 
 # shellcheck source=../xvfb.sh
 . "$(dirname "$0")/../xvfb.sh"
+# shellcheck source=../emulator.sh
+. "$(dirname "$0")/../emulator.sh"
 start_xvfb "$work" 1920x1080 || exit 1
 export QT_QPA_PLATFORM=xcb
 
 cd "$work"
 check() {
     local scale=$1 box=$2 window=$3
-    QT_SCALE_FACTOR=$scale "$probe" Grafic0.wmf </dev/null >out 2>err \
+    QT_SCALE_FACTOR=$scale "${emulator[@]}" "$probe" Grafic0.wmf </dev/null >out 2>err \
         || { cat out err >&2; echo "save_x11: probe failed at scale $scale" >&2; exit 1; }
     cat out
     grep -qx 'screen 1920 1080 508 286' out || { echo "save_x11: unexpected screen" >&2; exit 1; }

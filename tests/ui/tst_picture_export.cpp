@@ -894,6 +894,9 @@ void TestPictureExport::libwmfRendersThePicture()
     QProcess run;
     run.setStandardInputFile(QProcess::nullDevice());
     run.start(wmf2svg, { QStringLiteral("-o"), QStringLiteral("picture.svg"), kName });
+    if (!run.waitForStarted() && !qEnvironmentVariableIsEmpty("VIZOZEDA_EMULATOR"))
+        QSKIP("under qemu-user 7.2 (Debian 12) no process starts: it refuses the clone() with "
+              "CLONE_PIDFD that Qt starts processes with");
     QVERIFY(run.waitForFinished(30000));
     QCOMPARE(run.exitStatus(), QProcess::NormalExit);
     QCOMPARE(run.exitCode(), 0);
