@@ -10,6 +10,7 @@
 #include "shell.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QHash>
@@ -71,6 +72,21 @@ void useFormAsWritten(QWidget &window, const QString &form)
     }
 }
 
+// A drawing as an icon the plain way: the SVG where Qt can draw it, otherwise (Windows builds
+// have no SVG module) its renditions, as the program has always drawn it there.
+QIcon plainIcon(const QString &name)
+{
+    QIcon svg(QStringLiteral(":/icons/%1.svg").arg(name));
+    if (!svg.pixmap(QSize(16, 16)).isNull())
+        return svg;
+    QIcon renditions;
+    const QStringList files = QDir(QStringLiteral(":/icons"))
+                                      .entryList({ name + QStringLiteral("-*.png") }, QDir::Files);
+    for (const QString &file : files)
+        renditions.addFile(QStringLiteral(":/icons/") + file);
+    return renditions;
+}
+
 // The window's first frame: shown and active (a focused button draws its focus only then).
 QImage firstFrame(QWidget &window)
 {
@@ -115,7 +131,7 @@ void TestFirstFrame::mainWindow()
     useFormAsWritten(plain, QStringLiteral("Unit1.ui"));
     auto *start = plain.findChild<QPushButton *>(QStringLiteral("BitBtn1"));
     QVERIFY(start);
-    start->setIcon(QIcon(QStringLiteral(":/icons/start.svg")));
+    start->setIcon(plainIcon(QStringLiteral("start")));
     const QImage builtFrame = firstFrame(built);
     QVERIFY(!builtFrame.isNull());
     const QImage plainFrame = firstFrame(plain);
