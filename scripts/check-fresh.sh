@@ -11,11 +11,14 @@
 # $VIZOZEDA_FRESH_DIR (default /var/tmp/vizozeda-fresh): a pristine tarball of each release,
 # made by the first run (remove it to bootstrap anew), and the root of the last run, kept for a
 # look afterwards and replaced by the next run, with the run's output beside it as
-# RELEASE.log. VIZOZEDA_NO_SANITIZERS=1 is passed on to the test command.
+# RELEASE.log. VIZOZEDA_NO_SANITIZERS, VIZOZEDA_NO_ARCHES, VIZOZEDA_NO_ARM64,
+# VIZOZEDA_NO_WINDOWS and VIZOZEDA_JOBS are passed on to the test command.
 set -euo pipefail
 
-if [ $# -ne 1 ] || [[ $1 == -* ]]; then
-    echo "usage: $0 RELEASE   (for example bookworm, trixie or sid)" >&2
+# A release's name only: it becomes a folder that is emptied with rm -rf, so nothing that could
+# lead out of the roots' folder (a slash, "..") or name the folder itself (empty) is taken.
+if [ $# -ne 1 ] || ! [[ $1 =~ ^[a-z][a-z0-9-]*$ ]]; then
+    echo "usage: $0 RELEASE   (a Debian release's name: bookworm, trixie or sid, for example)" >&2
     exit 2
 fi
 release=$1
@@ -120,6 +123,10 @@ status=0
 chroot "$root" /usr/bin/env -i HOME=/root \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     ${VIZOZEDA_NO_SANITIZERS:+VIZOZEDA_NO_SANITIZERS="$VIZOZEDA_NO_SANITIZERS"} \
+    ${VIZOZEDA_NO_ARCHES:+VIZOZEDA_NO_ARCHES="$VIZOZEDA_NO_ARCHES"} \
+    ${VIZOZEDA_NO_ARM64:+VIZOZEDA_NO_ARM64="$VIZOZEDA_NO_ARM64"} \
+    ${VIZOZEDA_NO_WINDOWS:+VIZOZEDA_NO_WINDOWS="$VIZOZEDA_NO_WINDOWS"} \
+    ${VIZOZEDA_JOBS:+VIZOZEDA_JOBS="$VIZOZEDA_JOBS"} \
     /bin/bash -c 'cd /root/vizozeda && ./scripts/test.sh' </dev/null 2>&1 | tee "$log" \
     || status=$?
 elapsed=$((SECONDS - start))

@@ -9,7 +9,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 pinned=14
 
 check=0
-[ "${1:-}" = --check ] && check=1
+case $# in
+0) ;;
+1) [ "$1" = --check ] && check=1 ;;
+esac
+if [ $# -gt 1 ] || { [ $# -eq 1 ] && [ "$check" = 0 ]; }; then
+    echo "usage: $0 [--check]" >&2
+    exit 2
+fi
 
 formatter=
 for candidate in "clang-format-$pinned" clang-format; do

@@ -99,10 +99,14 @@ if [ "$(id -u)" -ne 0 ]; then
     fi
 fi
 
-echo "+ ${sudo[*]} apt-get update"
-"${sudo[@]}" apt-get update
+# Another apt (unattended-upgrades, a second checkout's set-up) holds its lock for a while: wait
+# for it rather than fail.
+apt_wait=(-o DPkg::Lock::Timeout=600)
+echo "+ ${sudo[*]} apt-get ${apt_wait[*]} update"
+"${sudo[@]}" apt-get "${apt_wait[@]}" update
 mapfile -t optional < <(optional_missing)
 missing+=("${optional[@]}")
 echo "setup: installing missing Debian packages: ${missing[*]}"
-echo "+ ${sudo[*]} apt-get install -y --no-install-recommends ${missing[*]}"
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+echo "+ ${sudo[*]} apt-get ${apt_wait[*]} install -y --no-install-recommends ${missing[*]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${apt_wait[@]}" install -y \
+    --no-install-recommends "${missing[@]}"
