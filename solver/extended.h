@@ -7,21 +7,28 @@
 
 #include "soft_extended.h"
 
-#if (defined(__i386__) || defined(__x86_64__)) && __LDBL_MANT_DIG__ == 64                          \
-        && !defined(VIZOZEDA_SOFT_EXTENDED)
+// The CPU's long double is the x87's format; X87Extended exists there even when the program
+// computes with SoftExtended, so that the tests can hold one against the other.
+#if (defined(__i386__) || defined(__x86_64__)) && __LDBL_MANT_DIG__ == 64
+#define VIZOZEDA_HAS_X87 1
+#else
+#define VIZOZEDA_HAS_X87 0
+#endif
+
+#if VIZOZEDA_HAS_X87 && !defined(VIZOZEDA_SOFT_EXTENDED)
 #define VIZOZEDA_X87_EXTENDED 1
 #else
 #define VIZOZEDA_X87_EXTENDED 0
 #endif
 
-#if VIZOZEDA_X87_EXTENDED
+#if VIZOZEDA_HAS_X87
 #include <cmath>
 #include <cstring>
 #endif
 
 namespace vizozeda {
 
-#if VIZOZEDA_X87_EXTENDED
+#if VIZOZEDA_HAS_X87
 
 // The x87's long double; the arithmetic runs with the control word app/ sets (64-bit
 // significand, to nearest, exceptions masked).
@@ -116,12 +123,12 @@ private:
     long double m_value = 0;
 };
 
+#endif
+
+#if VIZOZEDA_X87_EXTENDED
 using Extended = X87Extended;
-
 #else
-
 using Extended = SoftExtended;
-
 #endif
 
 } // namespace vizozeda

@@ -7,19 +7,14 @@
 // Results are folded into 64-bit digests so that targets without the x87 can check theirs
 // against digests taken once from the real unit.
 
-#include "soft_extended.h"
+#include "extended.h"
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#if (defined(__i386__) || defined(__x86_64__)) && __LDBL_MANT_DIG__ == 64
-#define VIZOZEDA_TEST_HAS_X87 1
-#include <cmath>
-#else
-#define VIZOZEDA_TEST_HAS_X87 0
-#endif
+#define VIZOZEDA_TEST_HAS_X87 VIZOZEDA_HAS_X87
 
 namespace extended_cases {
 
@@ -352,77 +347,8 @@ inline const std::vector<ChainCase> &fixedChains()
 }
 
 #if VIZOZEDA_TEST_HAS_X87
-// The x87's own arithmetic, with the interface of SoftExtended; values travel through memory
-// as their 10 bytes, so nothing is converted on the way.
-class RealX87
-{
-public:
-    RealX87() = default;
-    RealX87(double d)
-        : m_value(d)
-    {
-    }
-    RealX87(int i)
-        : m_value(i)
-    {
-    }
-    explicit RealX87(long double v)
-        : m_value(v)
-    {
-    }
-    static RealX87 fromInt64(std::int64_t i) { return RealX87(static_cast<long double>(i)); }
-    static RealX87 fromUint64(std::uint64_t i) { return RealX87(static_cast<long double>(i)); }
-    static RealX87 fromParts(const ExtendedParts &p)
-    {
-        unsigned char bytes[sizeof(long double)] = {};
-        const std::uint16_t top =
-                static_cast<std::uint16_t>((p.negative ? 0x8000u : 0u) | p.biasedExponent);
-        std::memcpy(bytes, &p.significand, 8);
-        std::memcpy(bytes + 8, &top, 2);
-        long double v;
-        std::memcpy(&v, bytes, sizeof v);
-        return RealX87(v);
-    }
-    ExtendedParts parts() const
-    {
-        unsigned char bytes[sizeof(long double)];
-        std::memcpy(bytes, &m_value, sizeof bytes);
-        ExtendedParts p;
-        std::uint16_t top;
-        std::memcpy(&p.significand, bytes, 8);
-        std::memcpy(&top, bytes + 8, 2);
-        p.negative = (top & 0x8000u) != 0;
-        p.biasedExponent = static_cast<std::uint16_t>(top & 0x7FFFu);
-        return p;
-    }
-    double toDouble() const { return static_cast<double>(m_value); }
-    std::int64_t toInt64() const { return static_cast<std::int64_t>(m_value); }
-    long double value() const { return m_value; }
-
-    friend RealX87 operator+(RealX87 a, RealX87 b) { return RealX87(a.m_value + b.m_value); }
-    friend RealX87 operator-(RealX87 a, RealX87 b) { return RealX87(a.m_value - b.m_value); }
-    friend RealX87 operator*(RealX87 a, RealX87 b) { return RealX87(a.m_value * b.m_value); }
-    friend RealX87 operator/(RealX87 a, RealX87 b) { return RealX87(a.m_value / b.m_value); }
-    RealX87 operator-() const { return RealX87(-m_value); }
-    friend bool operator==(RealX87 a, RealX87 b) { return a.m_value == b.m_value; }
-    friend bool operator!=(RealX87 a, RealX87 b) { return a.m_value != b.m_value; }
-    friend bool operator<(RealX87 a, RealX87 b) { return a.m_value < b.m_value; }
-    friend bool operator<=(RealX87 a, RealX87 b) { return a.m_value <= b.m_value; }
-    friend bool operator>(RealX87 a, RealX87 b) { return a.m_value > b.m_value; }
-    friend bool operator>=(RealX87 a, RealX87 b) { return a.m_value >= b.m_value; }
-    friend RealX87 sqrt(RealX87 v) { return RealX87(std::sqrt(v.m_value)); }
-    friend RealX87 fabs(RealX87 v) { return RealX87(std::fabs(v.m_value)); }
-    friend RealX87 floor(RealX87 v) { return RealX87(std::floor(v.m_value)); }
-    friend RealX87 ceil(RealX87 v) { return RealX87(std::ceil(v.m_value)); }
-    friend RealX87 trunc(RealX87 v) { return RealX87(std::trunc(v.m_value)); }
-    friend bool isnan(RealX87 v) { return std::isnan(v.m_value); }
-    friend bool isinf(RealX87 v) { return std::isinf(v.m_value); }
-    friend bool isfinite(RealX87 v) { return std::isfinite(v.m_value); }
-    friend bool signbit(RealX87 v) { return std::signbit(v.m_value); }
-
-private:
-    long double m_value = 0;
-};
+// The x87's own arithmetic, with the interface of SoftExtended.
+using RealX87 = vizozeda::X87Extended;
 
 // The control word the program runs with: all exceptions masked, 64-bit significand, to
 // nearest.
