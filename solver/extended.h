@@ -108,6 +108,12 @@ public:
     {
         return a.m_value <=> b.m_value;
     }
+    // Each its own comparison: GCC 14 (Debian 13) at -O2 makes the ones rewritten from <=>
+    // true for an unordered pair (a NaN) where the comparison itself is false.
+    friend bool operator<(X87Extended a, X87Extended b) { return a.m_value < b.m_value; }
+    friend bool operator<=(X87Extended a, X87Extended b) { return a.m_value <= b.m_value; }
+    friend bool operator>(X87Extended a, X87Extended b) { return a.m_value > b.m_value; }
+    friend bool operator>=(X87Extended a, X87Extended b) { return a.m_value >= b.m_value; }
 
     friend X87Extended sqrt(X87Extended v) { return X87Extended(std::sqrt(v.m_value)); }
     friend X87Extended fabs(X87Extended v) { return X87Extended(std::fabs(v.m_value)); }
