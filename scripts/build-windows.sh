@@ -10,8 +10,10 @@
 # A later run reuses it when its stamp (Qt version, compiler, configure options) matches.
 #
 # --with-tests also builds the tests (and GoogleTest for Windows) into the same build folder.
+# VIZOZEDA_JOBS sets the parallel jobs (default: one per CPU).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 with_tests=OFF
 for arg in "$@"; do
     case $arg in
@@ -22,18 +24,12 @@ done
 
 "$root/scripts/setup.sh" --windows
 
-jobs=${VIZOZEDA_JOBS:-$(nproc)}
 triple=x86_64-w64-mingw32
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 cache=${VIZOZEDA_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vizozeda-windows}
 build=$root/build/windows
 echo "windows: cache $cache (set VIZOZEDA_WINDOWS_CACHE to use another)"
 mkdir -p "$cache"
-
-run() {
-    echo "+ $*"
-    "$@"
-}
 
 no_qt_source=75 # exit status when Debian's source of the installed Qt cannot be fetched
 
@@ -87,6 +83,7 @@ fetch_qt_source() {
     rm -rf "$apt_dir/sources.list.d"
     mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
     local entry
+    # shellcheck disable=SC2016 # apt's own placeholders
     while read -r entry; do
         case $entry in
         *.sources) sed 's/^Types:.*/Types: deb-src/' "$entry" ;;
@@ -106,8 +103,8 @@ fetch_qt_source() {
     mkdir -p "$qt_dir/source-unpack"
     if ! (cd "$qt_dir/source-unpack" \
         && run apt-get "${apt_options[@]}" source --only-source "$qt_source_package=$qt_source_version"); then
-        # A mirror may lack the source of what it installs (seen with a partial mirror of
-        # unstable): nothing can be built, and the caller is told so by the status.
+        # A mirror may lack the source of what it installs: nothing can be built, and the
+        # caller is told so by the status.
         echo "windows: cannot fetch Debian's source of $qt_source_package $qt_source_version;" \
             "the Windows build needs it" >&2
         exit "$no_qt_source"

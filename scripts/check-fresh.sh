@@ -14,6 +14,8 @@
 # RELEASE.log. VIZOZEDA_NO_SANITIZERS, VIZOZEDA_NO_ARCHES, VIZOZEDA_NO_ARM64,
 # VIZOZEDA_NO_WINDOWS and VIZOZEDA_JOBS are passed on to the test command.
 set -euo pipefail
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 # A release's name only: it becomes a folder that is emptied with rm -rf, so nothing that could
 # lead out of the roots' folder (a slash, "..") or name the folder itself (empty) is taken.
@@ -31,8 +33,7 @@ if [ -n "$(git -C "$src" status --porcelain)" ]; then
     echo "check-fresh: warning: uncommitted changes in $src are not part of the check" >&2
 fi
 if ! command -v debootstrap >/dev/null; then
-    echo "+ apt-get install -y --no-install-recommends debootstrap"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends debootstrap
+    run env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends debootstrap
 fi
 
 # The mirror of this machine's own release, as apt reads it from its sources (either format).
@@ -47,7 +48,7 @@ fi
 dir=${VIZOZEDA_FRESH_DIR:-/var/tmp/vizozeda-fresh}
 mkdir -p "$dir"
 dir=$(realpath "$dir") # processes inside are found by their root's real path
-root=$dir/$release
+fresh_root=$dir/$release
 pristine=$dir/$release.tar
 log=$dir/$release.log
 exec 9>"$dir/$release.lock"
@@ -64,7 +65,7 @@ mounts_under() {
 release_root() {
     local pid pids=()
     for pid in /proc/[0-9]*; do
-        [ "$(readlink "$pid/root" 2>/dev/null)" = "$root" ] && pids+=("${pid#/proc/}")
+        [ "$(readlink "$pid/root" 2>/dev/null)" = "$fresh_root" ] && pids+=("${pid#/proc/}")
     done
     if [ ${#pids[@]} -ne 0 ]; then
         kill -TERM "${pids[@]}" 2>/dev/null || true
@@ -74,53 +75,51 @@ release_root() {
     local m
     while read -r m; do
         [ -n "$m" ] && { umount "$m" || umount -l "$m"; }
-    done < <(mounts_under "$root")
+    done < <(mounts_under "$fresh_root")
 }
 # Nothing may stay mounted when the root is removed: the bound /dev is the machine's own.
 remove_root() {
     release_root
-    if [ -n "$(mounts_under "$root")" ]; then
-        echo "check-fresh: $root still has mounts; not removing it" >&2
+    if [ -n "$(mounts_under "$fresh_root")" ]; then
+        echo "check-fresh: $fresh_root still has mounts; not removing it" >&2
         exit 1
     fi
-    rm -rf --one-file-system "$root"
+    rm -rf --one-file-system "$fresh_root"
 }
 
 start=$SECONDS
 trap release_root EXIT
 remove_root
 if [ ! -f "$pristine" ]; then
-    echo "+ debootstrap --variant=minbase $release $root $mirror"
-    debootstrap --variant=minbase "$release" "$root" "$mirror"
+    run debootstrap --variant=minbase "$release" "$fresh_root" "$mirror"
     # Taken before anything is mounted or changed, so every later run starts from the same root.
-    tar -C "$root" --numeric-owner -cf "$pristine.part" . && mv "$pristine.part" "$pristine"
+    tar -C "$fresh_root" --numeric-owner -cf "$pristine.part" . && mv "$pristine.part" "$pristine"
     remove_root
 fi
-mkdir "$root"
-tar -C "$root" --numeric-owner -xpf "$pristine"
+mkdir "$fresh_root"
+tar -C "$fresh_root" --numeric-owner -xpf "$pristine"
 
 case $release in
 sid | unstable)
     # Unstable's index on a mirror can be past its Valid-Until date while its signature is
     # good; stable releases keep that check.
-    echo 'Acquire::Check-Valid-Until "false";' >"$root/etc/apt/apt.conf.d/99check-fresh"
+    echo 'Acquire::Check-Valid-Until "false";' >"$fresh_root/etc/apt/apt.conf.d/99check-fresh"
     ;;
 esac
 
 for m in proc sys dev; do
-    mkdir -p "$root/$m"
+    mkdir -p "$fresh_root/$m"
 done
-mount -t proc proc "$root/proc"
-mount -t sysfs sysfs "$root/sys"
-mount --bind /dev "$root/dev"
-mount --bind /dev/pts "$root/dev/pts"
-mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
+mount -t proc proc "$fresh_root/proc"
+mount -t sysfs sysfs "$fresh_root/sys"
+mount --bind /dev "$fresh_root/dev"
+mount --bind /dev/pts "$fresh_root/dev/pts"
+mount -t tmpfs -o mode=1777 tmpfs "$fresh_root/dev/shm"
 
-echo "+ git clone $src $root/root/vizozeda"
-git clone --quiet "$src" "$root/root/vizozeda"
-echo "check-fresh: $release: running ./scripts/test.sh in $root (log: $log)"
+run git clone --quiet "$src" "$fresh_root/root/vizozeda"
+echo "check-fresh: $release: running ./scripts/test.sh in $fresh_root (log: $log)"
 status=0
-chroot "$root" /usr/bin/env -i HOME=/root \
+chroot "$fresh_root" /usr/bin/env -i HOME=/root \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     ${VIZOZEDA_NO_SANITIZERS:+VIZOZEDA_NO_SANITIZERS="$VIZOZEDA_NO_SANITIZERS"} \
     ${VIZOZEDA_NO_ARCHES:+VIZOZEDA_NO_ARCHES="$VIZOZEDA_NO_ARCHES"} \

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds Vizozeda (installing what is missing) and starts it.
+# Builds Vizozeda (installing what is missing) and starts it. VIZOZEDA_JOBS sets the build's
+# parallel jobs (default: one per CPU).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 "$root/scripts/setup.sh"
-build="$root/build/release"
-echo "+ cmake -S $root -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-echo "+ cmake --build $build --target vizozeda"
-cmake --build "$build" --target vizozeda
-echo "+ $build/app/vizozeda"
-exec "$build/app/vizozeda"
+run cmake -S "$root" -B "$release_build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+run cmake --build "$release_build" -j "$jobs" --target vizozeda
+echo "+ $release_build/app/vizozeda"
+exec "$release_build/app/vizozeda"

@@ -5,6 +5,8 @@
 # --windows adds what the Windows build and its tests under Wine need, --arches the cross
 # compilers of the solver's tests on the other architectures (scripts/test-arches.sh).
 set -euo pipefail
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 packages=(
     # build
@@ -102,11 +104,9 @@ fi
 # Another apt (unattended-upgrades, a second checkout's set-up) holds its lock for a while: wait
 # for it rather than fail.
 apt_wait=(-o DPkg::Lock::Timeout=600)
-echo "+ ${sudo[*]} apt-get ${apt_wait[*]} update"
-"${sudo[@]}" apt-get "${apt_wait[@]}" update
+run "${sudo[@]}" apt-get "${apt_wait[@]}" update
 mapfile -t optional < <(optional_missing)
 missing+=("${optional[@]}")
 echo "setup: installing missing Debian packages: ${missing[*]}"
-echo "+ ${sudo[*]} apt-get ${apt_wait[*]} install -y --no-install-recommends ${missing[*]}"
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${apt_wait[@]}" install -y \
+run "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${apt_wait[@]}" install -y \
     --no-install-recommends "${missing[@]}"

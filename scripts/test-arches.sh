@@ -12,7 +12,8 @@
 # VIZOZEDA_ARCHES_CACHE: the cache of the emulators and of each target's GoogleTest
 # (default ~/.cache/vizozeda-arches); VIZOZEDA_JOBS: parallel jobs (default nproc).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 host=$(dpkg --print-architecture)
 if [ "$host" != amd64 ]; then
     # Debian's cross compilers for all of these targets run on amd64.
@@ -20,7 +21,6 @@ if [ "$host" != amd64 ]; then
     exit 0
 fi
 "$root/scripts/setup.sh" --arches
-jobs=${VIZOZEDA_JOBS:-$(nproc)}
 cache=${VIZOZEDA_ARCHES_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vizozeda-arches}
 mkdir -p "$cache"
 
@@ -101,10 +101,8 @@ fetch_emulators() {
             rm -rf "$tree" "$tree.download"
             download=$tree.download
             mkdir -p "$download"
-            echo "+ (cd $download && apt-get download $package=$version)"
-            (cd "$download" && apt-get download "$package=$version")
-            echo "+ dpkg-deb -x $download/*.deb $tree"
-            dpkg-deb -x "$download"/*.deb "$tree"
+            (cd "$download" && run apt-get download "$package=$version")
+            run dpkg-deb -x "$download"/*.deb "$tree"
             rm -rf "$download"
             touch "$tree/.unpacked"
         fi
@@ -130,13 +128,16 @@ googletest_for() {
         rm -rf "$prefix" "$prefix.build"
         mkdir -p "$cache/googletest"
         echo "+ building GoogleTest ($key) into $prefix" >&2
-        cmake -S /usr/src/googletest -B "$prefix.build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-            -DCMAKE_TOOLCHAIN_FILE="$root/cmake/linux-cross.cmake" -DVIZOZEDA_TRIPLET="$triplet" \
-            -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
-            >"$prefix.log" 2>&1 &&
-            cmake --build "$prefix.build" -j "$jobs" >>"$prefix.log" 2>&1 &&
-            cmake --install "$prefix.build" >>"$prefix.log" 2>&1 ||
-            { cat "$prefix.log" >&2; return 1; }
+        if ! {
+            cmake -S /usr/src/googletest -B "$prefix.build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+                -DCMAKE_TOOLCHAIN_FILE="$root/cmake/linux-cross.cmake" -DVIZOZEDA_TRIPLET="$triplet" \
+                -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib &&
+                cmake --build "$prefix.build" -j "$jobs" &&
+                cmake --install "$prefix.build"
+        } >"$prefix.log" 2>&1; then
+            cat "$prefix.log" >&2
+            return 1
+        fi
         rm -rf "$prefix.build" "$prefix.log"
         echo "$key" >"$prefix/.key"
     fi
@@ -165,18 +166,15 @@ for t in "${targets[@]}"; do
     status=ok
     {
         gtest=$(googletest_for "$triplet") &&
-            echo "+ cmake -S $root -B $build -DVIZOZEDA_SOLVER_ONLY=ON (toolchain for $triplet)" &&
-            cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            run cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
                 -DVIZOZEDA_SOLVER_ONLY=ON -DBUILD_TESTING=ON \
                 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/linux-cross.cmake" \
                 -DVIZOZEDA_TRIPLET="$triplet" -DCMAKE_CROSSCOMPILING_EMULATOR="$qemu" \
                 -DGTest_DIR="$gtest/lib/cmake/GTest" &&
-            echo "+ cmake --build $build -j $jobs" &&
-            cmake --build "$build" -j "$jobs"
+            run cmake --build "$build" -j "$jobs"
     } >"$log" 2>&1 || status="build failed"
     if [ "$status" = ok ]; then
-        echo "+ ctest --test-dir $build --output-on-failure --no-tests=error -j $jobs" >>"$log"
-        ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" >>"$log" 2>&1 ||
+        run ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" >>"$log" 2>&1 ||
             status="tests failed"
     fi
     seconds=$((SECONDS - started))

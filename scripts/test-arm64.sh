@@ -13,12 +13,12 @@
 # when the release, the package list or the versions of this machine's packages change.
 #
 # Needs g++-aarch64-linux-gnu and debootstrap (scripts/setup.sh) and network access the first
-# time. The build is build/arm64.
+# time. The build is build/arm64. VIZOZEDA_JOBS sets the parallel jobs (default: one per CPU).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 cache=${VIZOZEDA_ARM64_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vizozeda-arm64}
 build=$root/build/arm64
-jobs=$(nproc)
 arch=arm64
 triplet=aarch64-linux-gnu
 echo "test-arm64: cache $cache"
@@ -188,11 +188,8 @@ fi
 # The build, with the tests and the benchmarks as in the native build. Widget tests draw
 # offscreen; the ones that need a display start their own Xvfb.
 export QT_QPA_PLATFORM=offscreen
-echo "+ cmake -S $root -B $build -G Ninja (toolchain cmake/$triplet.cmake)"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$triplet.cmake" \
+run cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$triplet.cmake" \
     -DVIZOZEDA_ARM64_SYSROOT="$sysroot" -DVIZOZEDA_QEMU_AARCH64="$qemu" \
     -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DVIZOZEDA_BUILD_BENCH=ON
-echo "+ cmake --build $build -j $jobs"
-cmake --build "$build" -j "$jobs"
-echo "+ ctest --test-dir $build --output-on-failure -j $jobs"
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+run cmake --build "$build" -j "$jobs"
+run ctest --test-dir "$build" --output-on-failure -j "$jobs"

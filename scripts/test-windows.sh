@@ -5,25 +5,20 @@
 # them under Wine: the tests that need no Linux-only tool, each on Qt's offscreen platform
 # where it draws, then the real vizozeda.exe from the unpacked zip on an X display of its own
 # with a window manager, compared with the Linux build (built here when missing).
-# Wine runs in a private prefix, build/windows/wine, made on the first run.
+# Wine runs in a private prefix, build/windows/wine, made on the first run. VIZOZEDA_JOBS sets
+# the parallel jobs (default: one per CPU).
 set -euo pipefail
 # Debian's wine 10 in unstable names no wineserver on PATH; it lives with Wine's libraries.
 PATH=$PATH:/usr/lib/x86_64-linux-gnu/wine:/usr/lib/wine
-root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 "$root/scripts/build-windows.sh" --with-tests
-jobs=${VIZOZEDA_JOBS:-$(nproc)}
 build=$root/build/windows
-linux_build=$root/build/release
-
-run() {
-    echo "+ $*"
-    "$@"
-}
+linux_build=$release_build
 
 # The Linux build the Windows program's picture is compared with.
 if [ ! -f "$linux_build/build.ninja" ]; then
-    run cmake -S "$root" -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
-        -DVIZOZEDA_BUILD_BENCH=ON
+    configure_release
 fi
 run cmake --build "$linux_build" -j "$jobs" --target vizozeda wmf_dump compare_chart_pictures wmfplay
 
@@ -32,7 +27,7 @@ XVFB_PID=
 export WINEPREFIX=$build/wine WINEDLLOVERRIDES=mscoree,mshtml=
 cleanup() {
     wineserver -k 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -41,12 +36,11 @@ trap cleanup EXIT
 # shellcheck source=../tests/xvfb.sh
 . "$root/tests/xvfb.sh"
 start_xvfb "$work"
-echo "+ wineboot --init (prefix $WINEPREFIX)"
-WINEDEBUG=-all wineboot --init
+echo "test-windows: Wine prefix $WINEPREFIX"
+WINEDEBUG=-all run wineboot --init
 wineserver -w
 
-echo "+ ctest --test-dir $build --output-on-failure -j $jobs"
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+run ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 zip=$(ls "$build"/vizozeda-*-windows-x86_64.zip)
 run bash "$root/tests/windows/program_under_wine.sh" "$zip" "$linux_build/app/vizozeda" \

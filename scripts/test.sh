@@ -7,37 +7,36 @@
 # Between the sanitizer build and the Windows one, the solver's tests cross-built for Debian's
 # other architectures run under qemu-user (scripts/test-arches.sh), then the whole program
 # cross-built for arm64 (scripts/test-arm64.sh); VIZOZEDA_NO_ARCHES=1 skips both,
-# VIZOZEDA_NO_ARM64=1 the arm64 one alone.
+# VIZOZEDA_NO_ARM64=1 the arm64 one alone. VIZOZEDA_JOBS sets the parallel jobs of every build
+# and test run (default: one per CPU).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 "$root/scripts/setup.sh"
 # The source layout first: a quick failure, and the list of files to lay out.
 "$root/scripts/format.sh" --check
-jobs=$(nproc)
 
-run_suite() {
-    local name=$1; shift
-    local build="$root/build/$name"
-    echo "+ cmake -S $root -B $build -G Ninja $*"
-    cmake -S "$root" -B "$build" -G Ninja "$@"
-    echo "+ cmake --build $build -j $jobs"
-    cmake --build "$build" -j "$jobs"
-    echo "+ ctest --test-dir $build --output-on-failure -j $jobs"
-    ctest --test-dir "$build" --output-on-failure -j "$jobs"
+# Builds the configured build folder $1 and runs its tests.
+build_and_test() {
+    run cmake --build "$1" -j "$jobs"
+    run ctest --test-dir "$1" --output-on-failure -j "$jobs"
 }
 
 # Widget tests draw offscreen; the tests that need a real display start their own Xvfb.
 export QT_QPA_PLATFORM=offscreen
 
-run_suite release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DVIZOZEDA_BUILD_BENCH=ON
+configure_release
+build_and_test "$release_build"
 if [ "${VIZOZEDA_NO_SANITIZERS:-0}" != 1 ]; then
+    sanitize_build=$root/build/sanitize
+    run cmake -S "$root" -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DVIZOZEDA_SANITIZE=ON -DBUILD_TESTING=ON -DVIZOZEDA_BUILD_BENCH=ON
     # Leak checking is off: Qt's and fontconfig's caches live until exit by design.
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        run_suite sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIZOZEDA_SANITIZE=ON \
-            -DBUILD_TESTING=ON -DVIZOZEDA_BUILD_BENCH=ON
+        build_and_test "$sanitize_build"
 fi
 if [ "${VIZOZEDA_NO_ARCHES:-0}" != 1 ]; then
-    VIZOZEDA_JOBS=$jobs "$root/scripts/test-arches.sh"
+    "$root/scripts/test-arches.sh"
 fi
 # The whole program on arm64, cross-built and run under qemu-user (scripts/test-arm64.sh).
 if [ "${VIZOZEDA_NO_ARCHES:-0}" != 1 ] && [ "${VIZOZEDA_NO_ARM64:-0}" != 1 ]; then
