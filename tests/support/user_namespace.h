@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Runs a check in a child process with a mount namespace of its own, so that what it mounts
+// and how it changes its ids are seen by nobody else and end with it. Root gets the mount
+// namespace alone and stays the real root; any other user gets it inside a user namespace
+// whose root is that user, with the user's own uid and gid mapped and nothing else: the
+// user's files are root's there, and every other file belongs to the overflow id (nobody).
+
+#include <QByteArray>
+#include <QDataStream>
+#include <QIODevice>
+#include <QString>
+
+#include <functional>
+
+namespace testsupport {
+
+struct NamespaceResult
+{
+    // Why no namespace could be had, or why the check could not be made in it; empty when it
+    // was made.
+    QString skipped;
+    // What the check wrote.
+    QByteArray output;
+    // The child ended normally after sending its report.
+    bool finished = false;
+};
+
+// Forks; the child enters the namespaces, makes every mount private and calls check, which
+// returns a reason to skip (empty when it made its check) and writes what it found to out;
+// the parent waits for the child, which ends after timeoutSeconds at the latest. The child is
+// a copy of this process with one thread: check must not wait on the others (no event loop,
+// no fonts loaded for the first time).
+NamespaceResult runInNamespace(const std::function<QString(QDataStream &out)> &check,
+                               int timeoutSeconds = 60);
+
+} // namespace testsupport
