@@ -15,7 +15,8 @@ namespace {
 
 QString systemError(const char *what)
 {
-    return QString::fromUtf8(what) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+    return QString::fromUtf8(what) + QStringLiteral(": ")
+           + QString::fromLocal8Bit(std::strerror(errno));
 }
 
 bool writeText(const char *path, const QByteArray &text)
@@ -112,8 +113,8 @@ NamespaceResult runInNamespace(const std::function<QString(QDataStream &out)> &c
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     QDataStream stream(in);
     stream >> result.skipped >> result.output;
-    result.finished = WIFEXITED(status) && WEXITSTATUS(status) == 0
-                      && stream.status() == QDataStream::Ok;
+    result.finished =
+            WIFEXITED(status) && WEXITSTATUS(status) == 0 && stream.status() == QDataStream::Ok;
     return result;
 }
 

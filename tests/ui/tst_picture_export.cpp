@@ -667,7 +667,8 @@ void TestPictureExport::aNewFileFollowsTheUmask()
 void TestPictureExport::replacingKeepsTheOwner()
 {
     if (geteuid() != 0)
-        QSKIP("only root may give a file to another user");
+        QSKIP("only root may give a file to another user (a user namespace holds the user's own "
+              "id alone)");
     freshDir();
     writeFile(kName, kEarlier);
     QVERIFY(chown(QFile::encodeName(kName).constData(), 65534, 65534) == 0);
@@ -714,7 +715,8 @@ void TestPictureExport::inPlaceWhereTheOwnerCannotBeKept()
     {
         AsNobody nobody;
         if (!nobody.ok() || geteuid() == before.st_uid)
-            QSKIP("cannot take the ids of another user here");
+            QSKIP("only root may make another user's file that the user may write (a user "
+                  "namespace holds the user's own id alone)");
         message = failureOf([&] { savePicture(m_chart, kName, kScreen); });
     }
     QCOMPARE(message, QStringLiteral("(no failure)"));
@@ -808,7 +810,8 @@ void TestPictureExport::linksFollowedAsTheKernelWould()
     QFETCH(bool, linkOthers);
     QFETCH(bool, followed);
     if ((folderOthers || linkOthers) && geteuid() != 0)
-        QSKIP("only root may give a link or a folder to another user");
+        QSKIP("only root may give a link or a folder to another user (a user namespace holds "
+              "the user's own id alone)");
     const QString dir = freshDir();
     const auto give = [](const QString &path) {
         return lchown(QFile::encodeName(path).constData(), 65534, 65534) == 0;

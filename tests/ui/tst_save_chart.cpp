@@ -153,7 +153,8 @@ void TestSaveChart::plantedLinkRefused()
     QSKIP("links and their owners are Unix's");
 #else
     if (geteuid() != 0)
-        QSKIP("only root may give a link to another user");
+        QSKIP("only root may give a link to another user (a user namespace holds the user's own "
+              "id alone)");
     QVERIFY(chmod(".", 01777) == 0);
     QVERIFY(QDir().mkdir("own"));
     {
