@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +51,18 @@ QString enterNamespaces()
     return {};
 }
 
+QString becomeUser(const ChildUser &user)
+{
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(user.gid, user.gid, user.gid) != 0
+        || ::setresuid(user.uid, user.uid, user.uid) != 0)
+        return systemError("cannot take the user's ids");
+    // A change of ids makes the process undumpable, which gives its /proc files, the maps
+    // among them, to root.
+    if (::prctl(PR_SET_DUMPABLE, 1) != 0)
+        return systemError("cannot keep the process's files its own");
+    return {};
+}
+
 bool writeAll(int fd, const QByteArray &bytes)
 {
     const char *at = bytes.constData();
@@ -68,7 +82,7 @@ bool writeAll(int fd, const QByteArray &bytes)
 } // namespace
 
 NamespaceResult runInNamespace(const std::function<QString(QDataStream &out)> &check,
-                               int timeoutSeconds)
+                               std::optional<ChildUser> user, int timeoutSeconds)
 {
     NamespaceResult result;
     int channel[2];
@@ -86,7 +100,9 @@ NamespaceResult runInNamespace(const std::function<QString(QDataStream &out)> &c
     if (child == 0) {
         ::close(channel[0]);
         ::alarm(unsigned(timeoutSeconds)); // a child that hangs ends
-        QString skipped = enterNamespaces();
+        QString skipped = user ? becomeUser(*user) : QString();
+        if (skipped.isEmpty())
+            skipped = enterNamespaces();
         QByteArray found;
         if (skipped.isEmpty()) {
             QDataStream out(&found, QIODevice::WriteOnly);

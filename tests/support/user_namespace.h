@@ -12,6 +12,8 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <sys/types.h>
 
 namespace testsupport {
 
@@ -26,12 +28,21 @@ struct NamespaceResult
     bool finished = false;
 };
 
+// An ordinary user that root becomes in the child before it enters the namespaces (real,
+// effective and saved ids, no supplementary groups), so that a test run as root takes the way
+// the user's run takes.
+struct ChildUser
+{
+    uid_t uid;
+    gid_t gid;
+};
+
 // Forks; the child enters the namespaces, makes every mount private and calls check, which
 // returns a reason to skip (empty when it made its check) and writes what it found to out;
 // the parent waits for the child, which ends after timeoutSeconds at the latest. The child is
 // a copy of this process with one thread: check must not wait on the others (no event loop,
-// no fonts loaded for the first time).
+// no fonts loaded for the first time). A user is taken only by root.
 NamespaceResult runInNamespace(const std::function<QString(QDataStream &out)> &check,
-                               int timeoutSeconds = 60);
+                               std::optional<ChildUser> user = {}, int timeoutSeconds = 60);
 
 } // namespace testsupport

@@ -602,8 +602,10 @@ void TestPictureExport::replacingKeepsThePermissionBits_data()
     QTest::newRow("0640") << 0640 << 0640;
     QTest::newRow("0666") << 0666 << 0666;
     QTest::newRow("0755") << 0755 << 0755;
-    // Only root may write a read-only file, and replaces it read-only.
+    // Only root may write a read-only file, and replaces it read-only: the user's own file
+    // is root's in a user namespace, which root takes as a user would.
     QTest::newRow("0444 as root") << 0444 << 0444;
+    QTest::newRow("0444 as the root of a user namespace") << 0444 << 0444;
     // The set-id and sticky bits stay behind: they mean nothing on a picture.
     QTest::newRow("06755") << 06755 << 0755;
     QTest::newRow("01644") << 01644 << 0644;
@@ -626,11 +628,15 @@ void TestPictureExport::replacingKeepsThePermissionBits()
             << entries(QStringLiteral("."));
         return QString();
     };
-    // Only root may write a read-only file: a user's own files are root's in a user namespace.
-    const bool asRoot = !(before & 0200) && geteuid() != 0;
+    const bool userNamespace = QByteArray(QTest::currentDataTag()).contains("namespace");
+    std::optional<testsupport::ChildUser> user;
+    if (userNamespace && geteuid() == 0) {
+        user = testsupport::ChildUser { 65534, 65534 };
+        QVERIFY(chown(QFile::encodeName(dir).constData(), user->uid, user->gid) == 0);
+    }
     QByteArray found;
-    if (asRoot) {
-        const testsupport::NamespaceResult child = testsupport::runInNamespace(replace);
+    if (userNamespace || (!(before & 0200) && geteuid() != 0)) {
+        const testsupport::NamespaceResult child = testsupport::runInNamespace(replace, user);
         if (!child.skipped.isEmpty())
             QSKIP(qPrintable(child.skipped));
         QVERIFY(child.finished);
