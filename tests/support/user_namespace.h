@@ -45,4 +45,12 @@ struct ChildUser
 NamespaceResult runInNamespace(const std::function<QString(QDataStream &out)> &check,
                                std::optional<ChildUser> user = {}, int timeoutSeconds = 60);
 
+// Runs the current test function and row again, in a new process of this program that is the
+// root of a user namespace of its own holding, beside the user's own id (its root), the user's
+// subordinate ids (from 1 on, as /etc/subuid and /etc/subgid grant them, mapped by newuidmap
+// and newgidmap): there, the checks that give files to another user run as they do for root.
+// The test passes, fails or skips as that run does, and skips saying why where no such
+// namespace can be had. The caller returns right after it.
+void rerunAsNamespaceRoot(int timeoutSeconds = 120);
+
 } // namespace testsupport

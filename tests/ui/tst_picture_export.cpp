@@ -673,8 +673,7 @@ void TestPictureExport::aNewFileFollowsTheUmask()
 void TestPictureExport::replacingKeepsTheOwner()
 {
     if (geteuid() != 0)
-        QSKIP("only root may give a file to another user (a user namespace holds the user's own "
-              "id alone)");
+        return testsupport::rerunAsNamespaceRoot();
     freshDir();
     writeFile(kName, kEarlier);
     QVERIFY(chown(QFile::encodeName(kName).constData(), 65534, 65534) == 0);
@@ -712,6 +711,8 @@ void TestPictureExport::inPlaceWhereNoNewFileCanBeMade()
 // nobody's, so the file is written in place and stays its owner's.
 void TestPictureExport::inPlaceWhereTheOwnerCannotBeKept()
 {
+    if (geteuid() != 0)
+        return testsupport::rerunAsNamespaceRoot();
     const QString dir = freshDir();
     writeFile(kName, kEarlier);
     QVERIFY(chmod(QFile::encodeName(kName).constData(), 0666) == 0);
@@ -721,8 +722,7 @@ void TestPictureExport::inPlaceWhereTheOwnerCannotBeKept()
     {
         AsNobody nobody;
         if (!nobody.ok() || geteuid() == before.st_uid)
-            QSKIP("only root may make another user's file that the user may write (a user "
-                  "namespace holds the user's own id alone)");
+            QSKIP("cannot take the ids of another user here");
         message = failureOf([&] { savePicture(m_chart, kName, kScreen); });
     }
     QCOMPARE(message, QStringLiteral("(no failure)"));
@@ -816,8 +816,7 @@ void TestPictureExport::linksFollowedAsTheKernelWould()
     QFETCH(bool, linkOthers);
     QFETCH(bool, followed);
     if ((folderOthers || linkOthers) && geteuid() != 0)
-        QSKIP("only root may give a link or a folder to another user (a user namespace holds "
-              "the user's own id alone)");
+        return testsupport::rerunAsNamespaceRoot();
     const QString dir = freshDir();
     const auto give = [](const QString &path) {
         return lchown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
