@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Runs a check in a child process with a mount namespace of its own, so that what it mounts
-// and how it changes its ids are seen by nobody else and end with it. Root gets the mount
-// namespace alone and stays the real root; any other user gets it inside a user namespace
-// whose root is that user, with the user's own uid and gid mapped and nothing else: the
-// user's files are root's there, and every other file belongs to the overflow id (nobody).
+// Checks that need root, another user or mounts of their own, made by an ordinary user too.
+//
+// runInNamespace() runs a check in a child process with a mount namespace of its own, so that
+// what it mounts and how it changes its ids are seen by nobody else and end with it. Root gets
+// the mount namespace alone and stays the real root; any other user gets it inside a user
+// namespace whose root is that user, with the user's own uid and gid mapped and nothing else:
+// the user's files are root's there, and every other file belongs to the overflow id (nobody),
+// so no file of another user can be made. rerunAsNamespaceRoot() makes them where the user has
+// subordinate ids.
 
 #include <QByteArray>
 #include <QDataStream>
