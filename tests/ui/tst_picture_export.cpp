@@ -11,10 +11,12 @@
 #include "wmf_reader.h"
 
 #include "cp1251.h"
+#include "user_namespace.h"
 
 #include <QApplication>
 #include <QDataStream>
 #include <QDir>
+#include <QDirIterator>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -212,32 +214,6 @@ bool dropCapabilities()
     return syscall(SYS_capset, &header, data) == 0;
 }
 
-bool writeText(const char *path, const QByteArray &text)
-{
-    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::write(fd, text.constData(), std::size_t(text.size())) == text.size();
-    return ::close(fd) == 0 && ok;
-}
-
-// A mount namespace of its own, as root, or else a user namespace whose root is this user.
-QString enterNamespace()
-{
-    const uid_t uid = geteuid();
-    const gid_t gid = getegid();
-    if (uid == 0 && unshare(CLONE_NEWNS) == 0)
-        return {};
-    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-        return QStringLiteral("neither a mount nor a user namespace here: ")
-               + QString::fromLocal8Bit(std::strerror(errno));
-    if (!writeText("/proc/self/setgroups", "deny")
-        || !writeText("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1")
-        || !writeText("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
-        return QStringLiteral("cannot map the user into a user namespace");
-    return {};
-}
-
 // Runs save in a child process, on a tmpfs mounted with options over dir (in a namespace of
 // the child's own), after prepare has made the files there; prepare and save see that tmpfs as
 // the current folder, and save runs without capabilities. The child is forked from this
@@ -245,64 +221,26 @@ QString enterNamespace()
 SandboxResult inSandbox(const QString &dir, const QByteArray &options,
                         const std::function<void()> &prepare, const std::function<void()> &save)
 {
-    SandboxResult result;
-    int channel[2];
-    if (pipe(channel) != 0) {
-        result.skipped = QStringLiteral("no pipe");
-        return result;
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        alarm(60); // a child that hangs ends
-        QByteArray out;
-        QDataStream stream(&out, QIODevice::WriteOnly);
+    const testsupport::NamespaceResult child = testsupport::runInNamespace([&](QDataStream &out) {
         const QByteArray path = QFile::encodeName(dir);
-        QString skipped = enterNamespace();
-        if (skipped.isEmpty() && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            skipped = QStringLiteral("cannot make the mounts private: ")
-                      + QString::fromLocal8Bit(std::strerror(errno));
-        if (skipped.isEmpty()
-            && mount("tmpfs", path.constData(), "tmpfs", 0, options.constData()) != 0)
-            skipped = QStringLiteral("cannot mount a tmpfs here: ")
-                      + QString::fromLocal8Bit(std::strerror(errno));
-        if (skipped.isEmpty() && chdir(path.constData()) != 0)
-            skipped = QStringLiteral("cannot enter the tmpfs");
-        stream << skipped;
-        if (skipped.isEmpty()) {
-            prepare();
-            const ino_t inode = statOf(kName).st_ino;
-            QString failure = QStringLiteral("(no failure)");
-            if (!dropCapabilities())
-                failure = QStringLiteral("(capabilities kept)");
-            else
-                failure = failureOf(save);
-            stream << failure << readAll(kName) << (statOf(kName).st_ino == inode)
-                   << entries(QStringLiteral("."));
-        }
-        const bool sent =
-                ::write(channel[1], out.constData(), std::size_t(out.size())) == out.size();
-        _exit(sent ? 0 : 1);
-    }
-    ::close(channel[1]);
-    QByteArray in;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(channel[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        in.append(buffer, n);
-    }
-    ::close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    QDataStream stream(in);
-    stream >> result.skipped;
-    if (result.skipped.isEmpty())
-        stream >> result.failure >> result.contents >> result.sameInode >> result.entries;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || stream.status() != QDataStream::Ok)
+        if (mount("tmpfs", path.constData(), "tmpfs", 0, options.constData()) != 0)
+            return QStringLiteral("cannot mount a tmpfs here: ")
+                   + QString::fromLocal8Bit(std::strerror(errno));
+        if (chdir(path.constData()) != 0)
+            return QStringLiteral("cannot enter the tmpfs");
+        prepare();
+        const ino_t inode = statOf(kName).st_ino;
+        const QString failure =
+                dropCapabilities() ? failureOf(save) : QStringLiteral("(capabilities kept)");
+        out << failure << readAll(kName) << (statOf(kName).st_ino == inode)
+            << entries(QStringLiteral("."));
+        return QString();
+    });
+    SandboxResult result;
+    result.skipped = child.skipped;
+    QDataStream in(child.output);
+    in >> result.failure >> result.contents >> result.sameInode >> result.entries;
+    if (!child.finished || (child.skipped.isEmpty() && in.status() != QDataStream::Ok))
         result.failure = QStringLiteral("(the sandbox failed)");
     return result;
 }
@@ -367,6 +305,16 @@ void TestPictureExport::initTestCase()
 void TestPictureExport::cleanup()
 {
     QDir::setCurrent(m_startDir);
+    // Folders left read-only could not be removed at the end by a user other than root.
+    QDirIterator it(m_root.path(),
+                    QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QByteArray path = QFile::encodeName(it.next());
+        const struct stat st = statOf(it.filePath());
+        if (st.st_uid == geteuid())
+            chmod(path.constData(), (st.st_mode & 07777) | S_IRWXU);
+    }
 }
 
 // A new empty folder, made current: the picture's name has no directory part.
@@ -654,8 +602,10 @@ void TestPictureExport::replacingKeepsThePermissionBits_data()
     QTest::newRow("0640") << 0640 << 0640;
     QTest::newRow("0666") << 0666 << 0666;
     QTest::newRow("0755") << 0755 << 0755;
-    // Only root may write a read-only file, and replaces it read-only.
+    // Only root may write a read-only file, and replaces it read-only: the user's own file
+    // is root's in a user namespace, which root takes as a user would.
     QTest::newRow("0444 as root") << 0444 << 0444;
+    QTest::newRow("0444 as the root of a user namespace") << 0444 << 0444;
     // The set-id and sticky bits stay behind: they mean nothing on a picture.
     QTest::newRow("06755") << 06755 << 0755;
     QTest::newRow("01644") << 01644 << 0644;
@@ -665,17 +615,49 @@ void TestPictureExport::replacingKeepsThePermissionBits()
 {
     QFETCH(int, before);
     QFETCH(int, after);
-    if (!(before & 0200) && geteuid() != 0)
-        QSKIP("only root may write a read-only file");
     const QString dir = freshDir();
-    writeFile(kName, kEarlier);
-    QVERIFY(chmod(QFile::encodeName(kName).constData(), mode_t(before)) == 0);
-    const ino_t inode = statOf(kName).st_ino;
-    savePicture(m_chart, kName, kScreen);
-    const struct stat st = statOf(kName);
-    QCOMPARE(int(st.st_mode & 07777), after);
-    QVERIFY(st.st_ino != inode); // replaced, not written over
-    QCOMPARE(readAll(kName), pictureBytes(m_chart, kScreen));
+    const QByteArray picture = pictureBytes(m_chart, kScreen);
+    const auto replace = [&](QDataStream &out) {
+        writeFile(kName, kEarlier);
+        if (chmod(QFile::encodeName(kName).constData(), mode_t(before)) != 0)
+            return QStringLiteral("cannot change the file's mode");
+        const ino_t inode = statOf(kName).st_ino;
+        const QString failure = failureOf([&] { writePictureFile(kName, picture); });
+        const struct stat st = statOf(kName);
+        out << failure << int(st.st_mode & 07777) << (st.st_ino != inode) << readAll(kName)
+            << entries(QStringLiteral("."));
+        return QString();
+    };
+    const bool userNamespace = QByteArray(QTest::currentDataTag()).contains("namespace");
+    std::optional<testsupport::ChildUser> user;
+    if (userNamespace && geteuid() == 0) {
+        user = testsupport::ChildUser { 65534, 65534 };
+        QVERIFY(chown(QFile::encodeName(dir).constData(), user->uid, user->gid) == 0);
+    }
+    QByteArray found;
+    if (userNamespace || (!(before & 0200) && geteuid() != 0)) {
+        const testsupport::NamespaceResult child = testsupport::runInNamespace(replace, user);
+        if (!child.skipped.isEmpty())
+            QSKIP(qPrintable(child.skipped));
+        QVERIFY(child.finished);
+        found = child.output;
+    } else {
+        QDataStream out(&found, QIODevice::WriteOnly);
+        QCOMPARE(replace(out), QString());
+    }
+    QString failure;
+    int mode = 0;
+    bool replaced = false;
+    QByteArray contents;
+    QStringList left;
+    QDataStream in(found);
+    in >> failure >> mode >> replaced >> contents >> left;
+    QCOMPARE(in.status(), QDataStream::Ok);
+    QCOMPARE(failure, QStringLiteral("(no failure)"));
+    QCOMPARE(mode, after);
+    QVERIFY(replaced); // not written over
+    QCOMPARE(contents, picture);
+    QCOMPARE(left, QStringList { kName });
     QCOMPARE(entries(dir), QStringList { kName });
 }
 
@@ -691,7 +673,7 @@ void TestPictureExport::aNewFileFollowsTheUmask()
 void TestPictureExport::replacingKeepsTheOwner()
 {
     if (geteuid() != 0)
-        QSKIP("only root may give a file to another user");
+        return testsupport::rerunAsNamespaceRoot();
     freshDir();
     writeFile(kName, kEarlier);
     QVERIFY(chown(QFile::encodeName(kName).constData(), 65534, 65534) == 0);
@@ -729,6 +711,8 @@ void TestPictureExport::inPlaceWhereNoNewFileCanBeMade()
 // nobody's, so the file is written in place and stays its owner's.
 void TestPictureExport::inPlaceWhereTheOwnerCannotBeKept()
 {
+    if (geteuid() != 0)
+        return testsupport::rerunAsNamespaceRoot();
     const QString dir = freshDir();
     writeFile(kName, kEarlier);
     QVERIFY(chmod(QFile::encodeName(kName).constData(), 0666) == 0);
@@ -832,7 +816,7 @@ void TestPictureExport::linksFollowedAsTheKernelWould()
     QFETCH(bool, linkOthers);
     QFETCH(bool, followed);
     if ((folderOthers || linkOthers) && geteuid() != 0)
-        QSKIP("only root may give a link or a folder to another user");
+        return testsupport::rerunAsNamespaceRoot();
     const QString dir = freshDir();
     const auto give = [](const QString &path) {
         return lchown(QFile::encodeName(path).constData(), 65534, 65534) == 0;

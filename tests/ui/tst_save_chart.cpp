@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_LINUX
+#include "user_namespace.h"
+#endif
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
@@ -152,8 +155,13 @@ void TestSaveChart::plantedLinkRefused()
 #ifndef Q_OS_UNIX
     QSKIP("links and their owners are Unix's");
 #else
+#ifdef Q_OS_LINUX
+    if (geteuid() != 0)
+        return testsupport::rerunAsNamespaceRoot();
+#else
     if (geteuid() != 0)
         QSKIP("only root may give a link to another user");
+#endif
     QVERIFY(chmod(".", 01777) == 0);
     QVERIFY(QDir().mkdir("own"));
     {
