@@ -9,6 +9,7 @@
 #include "chart_keys.h"
 #include "command_guard.h"
 #include "disabled_text.h"
+#include "font_faces.h"
 #include "locale_separator.h"
 #include "number_text.h"
 #include "picture_export.h"
@@ -16,6 +17,7 @@
 #include "solving_pass.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -138,7 +140,18 @@ TForm1::TForm1(QWidget *parent)
     // afterwards it would polish every one of them against the style sheet a second time.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    ui->setupUi(this);
+    {
+        // Each control starts in the font it is created with and lays out its text in it before
+        // the style sheet gives it its own; the fields' face as that start spares loading a
+        // face that nothing on the form shows. Windows created later keep the usual font.
+        const QFont usual = QApplication::font();
+        QFont fields(vizozeda::standInFamily(QStringLiteral("MS Sans Serif")));
+        fields.setPixelSize(11);
+        QApplication::setFont(fields);
+        setFont(fields);
+        ui->setupUi(this);
+        QApplication::setFont(usual);
+    }
     m_announcer = std::make_unique<vizozeda::Announcer>(*this);
     readRegionalSettings();
     vizozeda::watchRegionalSettings(this, [this] { readRegionalSettings(); });
