@@ -14,6 +14,7 @@
 #include "number_text.h"
 #include "picture_export.h"
 #include "pictures.h"
+#include "pixel_fonts.h"
 #include "solving_pass.h"
 
 #include <QAccessible>
@@ -141,17 +142,18 @@ TForm1::TForm1(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     {
-        // Each control starts in the font it is created with and lays out its text in it before
-        // the style sheet gives it its own; the fields' face as that start spares loading a
+        // Each control lays out its text in the font it is created with, before it is given its
+        // own. The form's font (its fields', as the form names it) as that start spares loading a
         // face that nothing on the form shows. Windows created later keep the usual font.
         const QFont usual = QApplication::font();
-        QFont fields(vizozeda::standInFamily(QStringLiteral("MS Sans Serif")));
-        fields.setPixelSize(11);
-        QApplication::setFont(fields);
-        setFont(fields);
+        QFont start(vizozeda::standInFamily(QStringLiteral("MS Sans Serif")));
+        start.setPixelSize(11);
+        QApplication::setFont(start);
+        setFont(start);
         ui->setupUi(this);
         QApplication::setFont(usual);
     }
+    vizozeda::applyPixelFonts(*this);
     m_announcer = std::make_unique<vizozeda::Announcer>(*this);
     readRegionalSettings();
     vizozeda::watchRegionalSettings(this, [this] { readRegionalSettings(); });
@@ -369,7 +371,7 @@ void TForm1::makeResultsReadable()
     readable.setColor(QPalette::Disabled, QPalette::Text,
                       vizozeda::readableDisabledText(readable, vizozeda::kReadableTextContrast));
     for (QLineEdit *field : { ui->Edit4, ui->Edit5, ui->Edit6 }) {
-        // Polishing under the form's style sheet sets the field's palette afresh: polish first.
+        // A polish may set the field's palette afresh: polish first.
         field->ensurePolished();
         field->setPalette(readable);
     }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The windows as the start-up builds them against the plain way of building them: the forms
-// naming the faces that stand in for the Windows ones against the forms as written, with the
-// Windows faces; the pictures from their renditions against the SVG drawings. What the user
-// sees must not differ by a pixel.
+// as built (the faces that stand in for the Windows ones, the fonts set without style sheets)
+// against the forms as written, with the Windows faces in their style sheets; the pictures from
+// their renditions against the SVG drawings. What the user sees must not differ by a pixel.
 
 #include "Unit1.h"
 #include "Unit2.h"
