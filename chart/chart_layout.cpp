@@ -35,6 +35,17 @@ QFont pixelFont(const QString &family, int pixelSize, bool bold)
     font.setBold(bold);
     return font;
 }
+
+// The axis texts are the chart's own words and numbers, all in the stand-in face: no other face
+// can be needed for them, so none is looked up. Windows' own faces may lack Cyrillic and keep
+// merging; so does the title, which shares the fields' face and size and so their loaded font.
+QFont ownTextFont(QFont font)
+{
+#ifndef Q_OS_WIN
+    font.setStyleStrategy(QFont::NoFontMerging);
+#endif
+    return font;
+}
 } // namespace
 
 QFont titleFont()
@@ -44,12 +55,12 @@ QFont titleFont()
 
 QFont axisTitleFont()
 {
-    return pixelFont(QStringLiteral("MS Serif"), 13, true);
+    return ownTextFont(pixelFont(QStringLiteral("MS Serif"), 13, true));
 }
 
 QFont labelFont()
 {
-    return pixelFont(QStringLiteral("MS Serif"), 13, false);
+    return ownTextFont(pixelFont(QStringLiteral("MS Serif"), 13, false));
 }
 
 } // namespace chartstyle

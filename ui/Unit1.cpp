@@ -9,13 +9,16 @@
 #include "chart_keys.h"
 #include "command_guard.h"
 #include "disabled_text.h"
+#include "font_faces.h"
 #include "locale_separator.h"
 #include "number_text.h"
 #include "picture_export.h"
 #include "pictures.h"
+#include "pixel_fonts.h"
 #include "solving_pass.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -138,7 +141,19 @@ TForm1::TForm1(QWidget *parent)
     // afterwards it would polish every one of them against the style sheet a second time.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    ui->setupUi(this);
+    {
+        // Each control lays out its text in the font it is created with, before it is given its
+        // own. The form's font (its fields', as the form names it) as that start spares loading a
+        // face that nothing on the form shows. Windows created later keep the usual font.
+        const QFont usual = QApplication::font();
+        QFont start(vizozeda::standInFamily(QStringLiteral("MS Sans Serif")));
+        start.setPixelSize(11);
+        QApplication::setFont(start);
+        setFont(start);
+        ui->setupUi(this);
+        QApplication::setFont(usual);
+    }
+    vizozeda::applyPixelFonts(*this);
     m_announcer = std::make_unique<vizozeda::Announcer>(*this);
     readRegionalSettings();
     vizozeda::watchRegionalSettings(this, [this] { readRegionalSettings(); });
@@ -356,7 +371,7 @@ void TForm1::makeResultsReadable()
     readable.setColor(QPalette::Disabled, QPalette::Text,
                       vizozeda::readableDisabledText(readable, vizozeda::kReadableTextContrast));
     for (QLineEdit *field : { ui->Edit4, ui->Edit5, ui->Edit6 }) {
-        // Polishing under the form's style sheet sets the field's palette afresh: polish first.
+        // A polish may set the field's palette afresh: polish first.
         field->ensurePolished();
         field->setPalette(readable);
     }

@@ -3,6 +3,8 @@
 
 #include "ui_Unit2.h"
 
+#include "pixel_fonts.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -64,6 +66,7 @@ TAboutBox::TAboutBox(QWidget *parent)
     , ui(std::make_unique<Ui::TAboutBox>())
 {
     ui->setupUi(this);
+    vizozeda::applyPixelFonts(*this);
     // A dialog border: title, system menu and close button; no minimise, no maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

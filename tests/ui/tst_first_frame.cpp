@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The windows as the start-up builds them against the plain way of building them: the forms
-// naming the faces that stand in for the Windows ones against the forms as written, with the
-// Windows faces; the pictures from their renditions against the SVG drawings. What the user
-// sees must not differ by a pixel.
+// as built (the faces that stand in for the Windows ones, the fonts set without style sheets)
+// against the forms as written, with the Windows faces in their style sheets; the pictures from
+// their renditions against the SVG drawings. What the user sees must not differ by a pixel.
 
 #include "Unit1.h"
 #include "Unit2.h"
-#include "font_faces.h"
+#include "chart_layout.h"
 #include "shell.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFontInfo>
 #include <QHash>
 #include <QLabel>
 #include <QPainter>
@@ -59,13 +58,18 @@ QHash<QString, QString> formStyleSheets(const QString &form)
     return sheets;
 }
 
-// The window as the plain way builds it: the form's own style sheets, the Windows faces in them.
+// The window as the plain way builds it: no font of its own on any control, so only the form's
+// own style sheets give them one, with the Windows faces in them.
 void useFormAsWritten(QWidget &window, const QString &form)
 {
     const QHash<QString, QString> sheets = formStyleSheets(form);
     QVERIFY2(!sheets.isEmpty(), qPrintable(form));
     QList<QWidget *> widgets = window.findChildren<QWidget *>();
     widgets.prepend(&window);
+    for (QWidget *widget : std::as_const(widgets)) {
+        widget->setStyleSheet(QString());
+        widget->setFont(QFont());
+    }
     for (QWidget *widget : std::as_const(widgets)) {
         if (sheets.contains(widget->objectName()))
             widget->setStyleSheet(sheets.value(widget->objectName()));
@@ -169,23 +173,27 @@ void TestFirstFrame::aboutBox()
 
 void TestFirstFrame::chartFaces_data()
 {
+    QTest::addColumn<QFont>("chartFont");
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("pixelSize");
     QTest::addColumn<bool>("bold");
-    QTest::newRow("title") << QStringLiteral("Arial") << 11 << false;
-    QTest::newRow("axis titles") << QStringLiteral("MS Serif") << 13 << true;
-    QTest::newRow("axis labels") << QStringLiteral("MS Serif") << 13 << false;
+    using namespace vizozeda::chartstyle;
+    QTest::newRow("title") << titleFont() << QStringLiteral("Arial") << 11 << false;
+    QTest::newRow("axis titles") << axisTitleFont() << QStringLiteral("MS Serif") << 13 << true;
+    QTest::newRow("axis labels") << labelFont() << QStringLiteral("MS Serif") << 13 << false;
 }
 
+// The chart's fonts against the plain fonts of the faces it names.
 void TestFirstFrame::chartFaces()
 {
+    QFETCH(QFont, chartFont);
     QFETCH(QString, family);
     QFETCH(int, pixelSize);
     QFETCH(bool, bold);
-    const auto drawn = [&](const QString &face) {
-        QFont font(face);
-        font.setPixelSize(pixelSize);
-        font.setBold(bold);
+    QFont plain(family);
+    plain.setPixelSize(pixelSize);
+    plain.setBold(bold);
+    const auto drawn = [&](const QFont &font) {
         QImage image(360, 24, QImage::Format_ARGB32);
         image.fill(Qt::white);
         QPainter p(&image);
@@ -193,7 +201,7 @@ void TestFirstFrame::chartFaces()
         p.drawText(2, 18, QStringLiteral("К в а д р а т н о е Ось X Y -1,5E-7 0.25"));
         return image;
     };
-    compareImages(drawn(vizozeda::standInFamily(family)), drawn(family), qPrintable(family));
+    compareImages(drawn(chartFont), drawn(plain), qPrintable(family));
 }
 
 QTEST_MAIN(TestFirstFrame)

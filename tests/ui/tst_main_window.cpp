@@ -383,7 +383,11 @@ QRectF inkOfText(const QLabel *label)
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        painter.setFont(label->font());
+        // All of it: a painter takes from a font only what was set on it, and a label's font
+        // may be all inherited from its window.
+        QFont font = label->font();
+        font.setResolveMask(QFont::AllPropertiesResolved);
+        painter.setFont(font);
         painter.setPen(Qt::black);
         painter.drawText(QRectF(margin, margin, box.width(), box.height()),
                          int(label->alignment()) | Qt::TextDontClip, label->text());
