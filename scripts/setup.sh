@@ -33,6 +33,9 @@ packages=(
     # the arm64 build (scripts/test-arm64.sh): its cross compiler, and the tool that fetches
     # Debian's arm64 packages into a folder of its own, with neither apt nor dpkg touched
     g++-aarch64-linux-gnu debootstrap
+    # newuidmap and newgidmap: a user granted subordinate ids (/etc/subuid, /etc/subgid) runs
+    # the save checks that need files of other owners in a user namespace of their own
+    uidmap
 )
 if [ "${1:-}" = --windows ]; then
     packages+=(
