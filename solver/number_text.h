@@ -2,8 +2,8 @@
 #pragma once
 // T(v): the number text of a value, and the conversions from text to numbers.
 
+#include "decimal_separator.h"
 #include "extended.h"
-#include "number_format.h"
 #include "parse_number.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "locale_separator.h"
 
-#include "number_format.h"
+#include "decimal_separator.h"
 
 #include <QLocale>
 #include <QObject>

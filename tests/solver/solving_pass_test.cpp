@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "decimal_separator.h"
 #include "failure.h"
 #include "fake_window.h"
-#include "number_format.h"
 #include "solving_pass.h"
 
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 #include "Unit2.h"
 #include "about_visit.h"
 #include "chart_widget.h"
+#include "decimal_separator.h"
 #include "disabled_text.h"
 #include "font_faces.h"
 #include "modal_closer.h"
-#include "number_format.h"
 #include "shell.h"
 #include "solving_pass.h"
 
