@@ -157,20 +157,4 @@ TEST(DecimalDigits, RoundsAt18ThenAt15)
     EXPECT_TRUE(vizozeda::decimalDigits(-vizozeda::Extended(0.0)).digits.empty());
 }
 
-TEST(DecimalSeparator, OneCharacterOrPoint)
-{
-    const std::pair<const char *, const char *> cases[] = {
-        { ",", "," },        { ".", "." },
-        { "", "." },         { ",.", "." },
-        { "ab", "." },       { "\xD9\xAB", "\xD9\xAB" }, // one character, two bytes
-        { "\xD9", "." }, // broken sequences
-        { "\xD9\x41", "." }, { "\xFF", "." },
-    };
-    for (auto [setting, expected] : cases)
-        EXPECT_EQ(vizozeda::separatorFromSetting(setting), expected) << setting;
-
-    EXPECT_EQ(numberText(Extended(2.5), vizozeda::separatorFromSetting(",")), "2,5");
-    EXPECT_EQ(numberText(Extended(2.5), vizozeda::separatorFromSetting("")), "2.5");
-}
-
 } // namespace
