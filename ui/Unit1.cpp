@@ -111,6 +111,8 @@ namespace {
 // hidden while the fields are disabled.
 class DisabledHintFilter : public QObject
 {
+    Q_OBJECT
+
 public:
     using QObject::QObject;
 
@@ -374,3 +376,5 @@ void TForm1::changeEvent(QEvent *event)
         readRegionalSettings();
     QWidget::changeEvent(event);
 }
+
+#include "Unit1.moc"

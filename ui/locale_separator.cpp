@@ -32,6 +32,8 @@ std::string regionalSetting()
 
 class RegionalSettingsFilter : public QObject, public QAbstractNativeEventFilter
 {
+    Q_OBJECT
+
 public:
     RegionalSettingsFilter(QObject *owner, std::function<void()> changed)
         : QObject(owner)
@@ -84,3 +86,5 @@ void watchRegionalSettings(QObject *, std::function<void()>) { }
 #endif
 
 } // namespace vizozeda
+
+#include "locale_separator.moc"

@@ -165,6 +165,8 @@ QString labelFault(const ChartLayout &l)
 
 class PaintCounter : public QObject
 {
+    Q_OBJECT
+
 public:
     int count = 0;
     bool eventFilter(QObject *, QEvent *event) override
