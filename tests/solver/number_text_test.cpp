@@ -33,7 +33,7 @@ struct HandCase
     const char *text; // with "."
 };
 
-// The texts the window's own documentation gives, and the boundaries of fixed notation.
+// number_text.h's examples and others of each notation, and the boundaries of fixed notation.
 const HandCase kHandCases[] = {
     { 0.5, "0.5" },
     { bits(false, 0x3FFD, 0xAAAAAAAAAAAAAAABu), "0.333333333333333" }, // 1/3
