@@ -3,7 +3,6 @@
 // Texts to numbers, as the fields of the main window are read. Both throw ConvertError with
 // the user's message (the text quoted as typed) when the text is not a number of their kind.
 
-#include "decimal_separator.h"
 #include "extended.h"
 
 #include <cstdint>
