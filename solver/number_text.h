@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// T(v): the number text of a value, and the conversions from text to numbers.
+// The number text of a value, as the results, the equation line and the axis labels show it.
 
 #include "extended.h"
-#include "number_format.h"
-#include "parse_number.h"
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 

@@ -4,7 +4,6 @@
 // the user's message (the text quoted as typed) when the text is not a number of their kind.
 
 #include "extended.h"
-#include "number_format.h"
 
 #include <cstdint>
 #include <string_view>

@@ -11,15 +11,14 @@
 #include "disabled_text.h"
 #include "font_faces.h"
 #include "locale_separator.h"
-#include "number_text.h"
 #include "picture_export.h"
 #include "pictures.h"
 #include "pixel_fonts.h"
+#include "reader_sentences.h"
 #include "solving_pass.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -114,6 +113,8 @@ namespace {
 // hidden while the fields are disabled.
 class DisabledHintFilter : public QObject
 {
+    Q_OBJECT
+
 public:
     using QObject::QObject;
 
@@ -137,8 +138,8 @@ TForm1::TForm1(QWidget *parent)
 {
     vizozeda::installFormAccessibility();
     // Fixed border with a system menu, minimise and close, no maximise; the close button has
-    // to be asked for once the hints are given one by one. Set before the controls exist:
-    // afterwards it would polish every one of them against the style sheet a second time.
+    // to be asked for once the hints are given one by one. Set before the controls exist, so
+    // that the change reaches none of them.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     {
@@ -247,65 +248,27 @@ bool TForm1::event(QEvent *event)
     return QWidget::event(event);
 }
 
-namespace {
-
-// "точка" in the form a count of n takes: 1 точка, 2 точки, 5 точек, 11 точек, 21 точка.
-QString pointsText(std::uint64_t n)
-{
-    const std::uint64_t lastTwo = n % 100, last = n % 10;
-    const char *word = "точек";
-    if (last == 1 && lastTwo != 11)
-        word = "точка";
-    else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
-        word = "точки";
-    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(word);
-}
-
-QString lowerFirst(QString text)
-{
-    if (!text.isEmpty())
-        text[0] = text[0].toLower();
-    return text;
-}
-
-} // namespace
-
 void TForm1::describeChart()
 {
     const vizozeda::SeriesChain &series = ui->Chart1->Series1();
-    QString description;
-    if (series.size() == 0) {
-        description = QStringLiteral("Точек нет");
-    } else {
+    vizozeda::ChartFacts chart;
+    chart.points = series.size();
+    if (chart.points != 0) {
         // The points lie at consecutive integers, in order.
-        const auto first = qint64(series.x(0));
-        const auto last = qint64(series.x(series.size() - 1));
-        description = pointsText(series.size())
-                      + (first == last ? QStringLiteral(", X = %1").arg(first)
-                                       : QStringLiteral(", X от %1 до %2").arg(first).arg(last))
-                      + QStringLiteral(", вершина ") + ui->Edit6->text();
+        chart.firstX = qint64(series.x(0));
+        chart.lastX = qint64(series.x(series.size() - 1));
+        chart.vertex = ui->Edit6->text();
     }
-    description += ui->Chart1->isZoomed() ? QStringLiteral(", масштаб изменён: ") + rangesText()
-                                          : QStringLiteral(", масштаб автоматический");
+    chart.zoomed = ui->Chart1->isZoomed();
+    if (chart.zoomed)
+        chart.ranges = vizozeda::rangesText(ui->Chart1->axisRanges(), m_separator);
+    const QString description = vizozeda::chartDescription(chart);
     if (ui->Chart1->accessibleDescription() != description) {
         ui->Chart1->setAccessibleDescription(description);
         // The chart's accessible name carries its description.
         QAccessibleEvent renamed(ui->Chart1, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&renamed);
     }
-}
-
-QString TForm1::rangesText() const
-{
-    const std::optional<vizozeda::AxisRanges> ranges = ui->Chart1->axisRanges();
-    if (!ranges)
-        return {};
-    const auto number = [this](const auto &value) {
-        return QString::fromStdString(vizozeda::numberText(value, m_separator));
-    };
-    return QStringLiteral("X от %1 до %2, Y от %3 до %4")
-            .arg(number(ranges->x.lo), number(ranges->x.hi), number(ranges->y.lo),
-                 number(ranges->y.hi));
 }
 
 void TForm1::installChartKeys()
@@ -316,21 +279,14 @@ void TForm1::installChartKeys()
 
 void TForm1::announceView()
 {
-    const QString ranges = rangesText();
-    if (ranges.isEmpty()) {
-        m_announcer->announce(ui->Chart1->accessibleName() + QStringLiteral(": ")
-                              + lowerFirst(ui->Chart1->accessibleDescription()) + QLatin1Char('.'));
-        return;
-    }
-    m_announcer->announce((ui->Chart1->isZoomed() ? QStringLiteral("Масштаб изменён: ")
-                                                  : QStringLiteral("Масштаб автоматический: "))
-                          + ranges + QLatin1Char('.'));
+    m_announcer->announce(vizozeda::viewSentence(
+            ui->Chart1->accessibleName(), ui->Chart1->accessibleDescription(),
+            ui->Chart1->isZoomed(), vizozeda::rangesText(ui->Chart1->axisRanges(), m_separator)));
 }
 
 void TForm1::announceSaved(const QString &fileName)
 {
-    m_announcer->announce(QStringLiteral("График сохранён: ")
-                          + QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()));
+    m_announcer->announce(vizozeda::savedSentence(QFileInfo(fileName).absoluteFilePath()));
 }
 
 void TForm1::passEnded()
@@ -343,25 +299,19 @@ void TForm1::passEnded()
 
 QString TForm1::outcome() const
 {
-    // A pass over an empty range shows no direction and sets no result: the chart says it.
-    const QLabel *direction = !ui->StaticText1->isHidden()   ? ui->StaticText1
-                              : !ui->StaticText2->isHidden() ? ui->StaticText2
-                                                             : nullptr;
-    if (!direction)
-        return ui->Chart1->accessibleName() + QStringLiteral(": ")
-               + lowerFirst(ui->Chart1->accessibleDescription()) + QLatin1Char('.');
-    QStringList parts { direction->text(),
-                        lowerFirst(ui->Label14->text()) + QLatin1Char(' ') + ui->Edit6->text() };
-    const QString first = ui->Edit4->text(), second = ui->Edit5->text();
-    if (first == second) // "Нулей нет!" in both
-        parts << lowerFirst(first);
-    else
-        parts << lowerFirst(ui->Label4->text()) + QLatin1Char(' ') + first
-                         + (second.isEmpty() ? QString() : QStringLiteral(" и ") + second);
-    QString sentence = parts.join(QStringLiteral(", "));
-    if (!sentence.endsWith(QLatin1Char('!')))
-        sentence += QLatin1Char('.');
-    return sentence;
+    vizozeda::PassTexts pass;
+    if (!ui->StaticText1->isHidden())
+        pass.direction = ui->StaticText1->text();
+    else if (!ui->StaticText2->isHidden())
+        pass.direction = ui->StaticText2->text();
+    pass.vertexCaption = ui->Label14->text();
+    pass.vertex = ui->Edit6->text();
+    pass.rootsCaption = ui->Label4->text();
+    pass.firstRoot = ui->Edit4->text();
+    pass.secondRoot = ui->Edit5->text();
+    return vizozeda::outcomeSentence(pass,
+                                     vizozeda::chartSentence(ui->Chart1->accessibleName(),
+                                                             ui->Chart1->accessibleDescription()));
 }
 
 void TForm1::makeResultsReadable()
@@ -389,3 +339,5 @@ void TForm1::changeEvent(QEvent *event)
         readRegionalSettings();
     QWidget::changeEvent(event);
 }
+
+#include "Unit1.moc"

@@ -52,11 +52,9 @@ private:
     // The chart's keys, each told to a screen reader with the range it leaves on screen.
     void installChartKeys();
     void announceView();
-    // The axes' ranges as "X от … до …, Y от … до …"; empty while there are none.
-    QString rangesText() const;
     // A save that succeeded, told with the file's whole path.
     void announceSaved(const QString &fileName);
-    // The outcome of a pass that ended normally, in one sentence of the window's own texts.
+    // The outcome of a pass that ended normally, from the texts it left in the window.
     QString outcome() const;
 
     std::unique_ptr<Ui::TForm1> ui;

@@ -74,6 +74,8 @@ QImage screenPicture(const ChartWidget &chart)
 // Lets Copy through to the form's shortcut where a field has nothing selected to copy.
 class CopyPassFilter : public QObject
 {
+    Q_OBJECT
+
 public:
     using QObject::QObject;
 
@@ -196,3 +198,5 @@ void installChartCopy(QWidget &form, const ChartWidget &chart)
 }
 
 } // namespace vizozeda
+
+#include "chart_clipboard.moc"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "locale_separator.h"
 
-#include "number_format.h"
+#include "decimal_separator.h"
 
 #include <QLocale>
 #include <QObject>
@@ -32,6 +32,8 @@ std::string regionalSetting()
 
 class RegionalSettingsFilter : public QObject, public QAbstractNativeEventFilter
 {
+    Q_OBJECT
+
 public:
     RegionalSettingsFilter(QObject *owner, std::function<void()> changed)
         : QObject(owner)
@@ -84,3 +86,5 @@ void watchRegionalSettings(QObject *, std::function<void()>) { }
 #endif
 
 } // namespace vizozeda
+
+#include "locale_separator.moc"

@@ -443,6 +443,8 @@ void TestAboutBox::blocksItsOwner()
 // Counts the window's activations, to be sure the box's closing gave it one more.
 class ActivationCounter : public QObject
 {
+    Q_OBJECT
+
 public:
     int count = 0;
     bool eventFilter(QObject *watched, QEvent *event) override

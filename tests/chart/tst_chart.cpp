@@ -6,10 +6,9 @@
 #include "chart_renderer.h"
 #include "chart_size.h"
 #include "chart_widget.h"
-#include "chart_zoomer.h"
 #include "naive_series_drawing.h"
-#include "number_format.h"
 #include "number_text.h"
+#include "parse_number.h"
 #include "series_data.h"
 #include "solver_window.h"
 #include "solving_pass.h"
@@ -166,6 +165,8 @@ QString labelFault(const ChartLayout &l)
 
 class PaintCounter : public QObject
 {
+    Q_OBJECT
+
 public:
     int count = 0;
     bool eventFilter(QObject *, QEvent *event) override

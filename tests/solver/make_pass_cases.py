@@ -134,7 +134,8 @@ def store(v):
 
 
 def number_text(v, separator):
-    """T(v): 18 significant digits to nearest, the 16th rounds the 15th, trailing zeros off."""
+    """The number text: 18 significant digits to nearest, the 16th rounding the 15th,
+    trailing zeros off."""
     if isinstance(v, float):
         if v != v:
             return "NAN"

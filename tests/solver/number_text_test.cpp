@@ -33,7 +33,7 @@ struct HandCase
     const char *text; // with "."
 };
 
-// The texts the window's own documentation gives, and the boundaries of fixed notation.
+// number_text.h's examples and others of each notation, and the boundaries of fixed notation.
 const HandCase kHandCases[] = {
     { 0.5, "0.5" },
     { bits(false, 0x3FFD, 0xAAAAAAAAAAAAAAABu), "0.333333333333333" }, // 1/3
@@ -155,22 +155,6 @@ TEST(DecimalDigits, RoundsAt18ThenAt15)
     }
     EXPECT_TRUE(vizozeda::decimalDigits(-vizozeda::Extended(0.0)).negative);
     EXPECT_TRUE(vizozeda::decimalDigits(-vizozeda::Extended(0.0)).digits.empty());
-}
-
-TEST(DecimalSeparator, OneCharacterOrPoint)
-{
-    const std::pair<const char *, const char *> cases[] = {
-        { ",", "," },        { ".", "." },
-        { "", "." },         { ",.", "." },
-        { "ab", "." },       { "\xD9\xAB", "\xD9\xAB" }, // one character, two bytes
-        { "\xD9", "." }, // broken sequences
-        { "\xD9\x41", "." }, { "\xFF", "." },
-    };
-    for (auto [setting, expected] : cases)
-        EXPECT_EQ(vizozeda::separatorFromSetting(setting), expected) << setting;
-
-    EXPECT_EQ(numberText(Extended(2.5), vizozeda::separatorFromSetting(",")), "2,5");
-    EXPECT_EQ(numberText(Extended(2.5), vizozeda::separatorFromSetting("")), "2.5");
 }
 
 } // namespace

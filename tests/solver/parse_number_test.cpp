@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "fails_with.h"
 #include "failure.h"
 #include "nearest_extended.h"
 #include "parse_number.h"
@@ -94,21 +95,13 @@ TEST(TextToDouble, Table)
             EXPECT_EQ(textToDouble(c.text, c.separator), c.value);
             break;
         case Outcome::NotNumber:
-            try {
-                textToDouble(c.text, c.separator);
-                ADD_FAILURE() << "no failure";
-            } catch (const vizozeda::ConvertError &e) {
-                EXPECT_EQ(e.what(),
-                          std::string("'") + c.text + "' is not a valid floating point value");
-            }
+            EXPECT_TRUE(failsWith<vizozeda::ConvertError>(
+                    [&] { textToDouble(c.text, c.separator); },
+                    std::string("'") + c.text + "' is not a valid floating point value"));
             break;
         case Outcome::Overflow:
-            try {
-                textToDouble(c.text, c.separator);
-                ADD_FAILURE() << "no failure";
-            } catch (const vizozeda::FloatingPointError &e) {
-                EXPECT_STREQ(e.what(), "Floating point overflow");
-            }
+            EXPECT_TRUE(failsWith<vizozeda::FloatingPointError>(
+                    [&] { textToDouble(c.text, c.separator); }, "Floating point overflow"));
             break;
         }
     }
@@ -258,12 +251,9 @@ TEST(TextToInteger, Table)
             EXPECT_EQ(textToInteger(c.text), c.value);
             continue;
         }
-        try {
-            textToInteger(c.text);
-            ADD_FAILURE() << "no failure";
-        } catch (const vizozeda::ConvertError &e) {
-            EXPECT_EQ(e.what(), std::string("'") + c.text + "' is not a valid integer value");
-        }
+        EXPECT_TRUE(failsWith<vizozeda::ConvertError>([&] { textToInteger(c.text); },
+                                                      std::string("'") + c.text
+                                                              + "' is not a valid integer value"));
     }
 }
 

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "fails_with.h"
 #include "failure.h"
 #include "fake_window.h"
-#include "number_format.h"
 #include "solving_pass.h"
 
 #include <gtest/gtest.h>
 
-#include <cfloat>
-#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -42,12 +41,7 @@ protected:
     template<typename E>
     void expectFailure(const std::string &message, std::string_view separator = ".")
     {
-        try {
-            solvingPass(window, separator);
-            ADD_FAILURE() << "no failure";
-        } catch (const E &e) {
-            EXPECT_EQ(e.what(), message);
-        }
+        EXPECT_TRUE(failsWith<E>([&] { solvingPass(window, separator); }, message));
         EXPECT_EQ(window.m_repaints, 0);
     }
     std::string labels() const
@@ -91,14 +85,15 @@ const CoefficientCase kCoefficientCases[] = {
     { "1", "2", "1", "-1 ; 0", "1| +2|+ 1", "-1; 0", "", false },
     // D < 0; the vertex abscissa is -0 and shows as 0.
     { "1", "0", "1", "0 ; 1", "1| +0|+ 1", "Нулей нет!", "Нулей нет!", false },
-    // Rules 4 and 5 both hold: the later one's texts remain.
+    // A > 0 with B = C = 0 has both the prefixed texts of B, C >= 0 and the bare ones of
+    // B, C <= 0; the bare ones, tested later, remain.
     { "1", "0", "0", "0 ; 0", "1|0|0", "0; 0", "", false },
-    { "-1", "2", "3", "1 ; 4", "-1| + 2| + 3", "3; 0", "-1; 0", true }, // rule 1
-    { "-1", "-2", "-3", "-1 ; -2", "-1|-2|-3", "Нулей нет!", "Нулей нет!", true }, // rule 2
-    { "1", "-3", "2", "1.5 ; -0.25", "1| -3| + 2", "1; 0", "2; 0", false }, // rule 3
-    { "2", "-4", "-6", "1 ; -8", "2|-4|-6", "-1; 0", "3; 0", false }, // rule 5
-    { "-1", "0", "4", "0 ; 4", "-1|0|+4", "2; 0", "-2; 0", true }, // rule 6, B = 0
-    // No rule holds: own texts, " + " before a non-negative B or C.
+    { "-1", "2", "3", "1 ; 4", "-1| + 2| + 3", "3; 0", "-1; 0", true }, // A < 0, B > 0, C > 0
+    { "-1", "-2", "-3", "-1 ; -2", "-1|-2|-3", "Нулей нет!", "Нулей нет!", true }, // A, B, C < 0
+    { "1", "-3", "2", "1.5 ; -0.25", "1| -3| + 2", "1; 0", "2; 0", false }, // A > 0, B < 0, C > 0
+    { "2", "-4", "-6", "1 ; -8", "2|-4|-6", "-1; 0", "3; 0", false }, // A > 0, B, C <= 0
+    { "-1", "0", "4", "0 ; 4", "-1|0|+4", "2; 0", "-2; 0", true }, // A < 0, B <= 0, C >= 0
+    // Sign combinations without texts of their own: " + " before a non-negative B or C.
     { "1", "2", "-3", "-1 ; -4", "1| + 2|-3", "-3; 0", "1; 0", false },
     { "-1", "2", "-3", "1 ; -2", "-1| + 2|-3", "Нулей нет!", "Нулей нет!", true },
     { "-1", "3", "0", "1.5 ; 2.25", "-1| + 3| + 0", "3; 0", "0; 0", true },

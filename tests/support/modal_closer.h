@@ -30,6 +30,8 @@ struct SeenBox
 // boxes and counts the About boxes.
 class ModalCloser : public QObject
 {
+    Q_OBJECT
+
 public:
     ModalCloser();
 

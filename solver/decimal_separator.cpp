@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "number_format.h"
+#include "decimal_separator.h"
 
 namespace vizozeda {
 

@@ -1,0 +1,439 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window as a screen reader meets it: names, the accessible tree, the chart's
+// description, and what the window announces after a pass, a chart key and a save.
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "chart_widget.h"
+#include "main_window_controls.h"
+#include "modal_closer.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace mainwindow;
+
+using testsupport::ModalCloser;
+
+namespace {
+
+// Counts the paintings of a widget.
+class PaintCounter : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+class MainWindowAccessibilityTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void accessibleNames();
+    void accessibleTree();
+    void chartDescription_data();
+    void chartDescription();
+    void outcomeAnnounced_data();
+    void outcomeAnnounced();
+    void chartKeys_data();
+    void chartKeys();
+    void chartKeysBesideTheFields();
+    void saveAnnounced();
+
+private:
+    QString m_startDir;
+};
+
+void MainWindowAccessibilityTest::initTestCase()
+{
+    vizozeda::setUpApplication();
+    m_startDir = QDir::currentPath();
+}
+
+void MainWindowAccessibilityTest::init()
+{
+    createWindowsUnshown();
+    QVERIFY(showAndActivate());
+}
+
+void MainWindowAccessibilityTest::cleanup()
+{
+    vizozeda::destroyWindows();
+    QDir::setCurrent(m_startDir);
+}
+
+void MainWindowAccessibilityTest::accessibleNames()
+{
+    const QMap<QString, QString> expected {
+        { "Edit1", "Коэффициент \u0410" },
+        { "Edit2", "Коэффициент \u0412" },
+        { "Edit3", "Коэффициент \u0421" },
+        { "Edit6", "Вершина параболы" },
+        { "Edit7", "Максимальное значение X" },
+        { "Edit8", "Минимальное значение X" },
+        { "BitBtn1", "Пуск" },
+        { "BitBtn3", "Сохранить график" },
+        { "BitBtn2", "О программе..." },
+        { "BitBtn4", "Пожарный выход" },
+    };
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        QCOMPARE(control<QWidget>(qPrintable(it.key()))->accessibleName(), it.value());
+    // The two root fields share a label; their names must still tell them apart.
+    const QString first = control<QWidget>("Edit4")->accessibleName();
+    const QString second = control<QWidget>("Edit5")->accessibleName();
+    QVERIFY(first.startsWith("Нули функции"));
+    QVERIFY(second.startsWith("Нули функции"));
+    QVERIFY(first != second);
+}
+
+void MainWindowAccessibilityTest::accessibleTree()
+{
+    clickButton("BitBtn1");
+    QAccessibleInterface *form = accessible(Form1);
+    QCOMPARE(form->role(), QAccessible::Window);
+    QCOMPARE(form->text(QAccessible::Name), QString("Квадратные уравнения с графиком"));
+
+    // The controls a reader needs, the bevels and the equation line's fragments left out.
+    QStringList children;
+    for (int i = 0; i < form->childCount(); ++i) {
+        QAccessibleInterface *child = form->child(i);
+        QVERIFY(child);
+        QCOMPARE(form->indexOfChild(child), i);
+        QCOMPARE(child->parent()->object(), Form1);
+        children << child->object()->objectName();
+    }
+    for (int i = 1; i <= 17; ++i)
+        QVERIFY2(!children.contains(QString("Bevel%1").arg(i)), qPrintable(children.join(' ')));
+    for (const char *part : { "Label10", "Label9", "Label12", "Label11", "Label13" })
+        QVERIFY2(!children.contains(part), part);
+    for (const char *kept :
+         { "Chart1",      "BitBtn1", "BitBtn3", "BitBtn2", "BitBtn4", "Edit1",  "Edit2",
+           "Edit3",       "Edit4",   "Edit5",   "Edit6",   "Edit7",   "Edit8",  "StaticText1",
+           "StaticText2", "Label1",  "Label4",  "Label5",  "Label6",  "Label14" })
+        QVERIFY2(children.contains(kept), kept);
+
+    // The equation line is one text, with the exponent as "²", where the line lies.
+    QAccessibleInterface *line = accessible(control<QLabel>("Label5"));
+    QCOMPARE(line->role(), QAccessible::StaticText);
+    QCOMPARE(line->text(QAccessible::Name), QString("-1X\u00B2-2X+3"));
+    QRect whole;
+    for (const char *part : { "Label5", "Label10", "Label9", "Label12", "Label11", "Label13" }) {
+        const QLabel *label = control<QLabel>(part);
+        whole |= QRect(label->mapToGlobal(QPoint(0, 0)), label->size());
+    }
+    QCOMPARE(line->rect(), whole);
+
+    QAccessibleInterface *chart = accessible(control<ChartWidget>("Chart1"));
+    QCOMPARE(chart->role(), QAccessible::Chart);
+    // Flat review reads names: the chart's carries its description, as it changes.
+    QCOMPARE(chart->text(QAccessible::Name),
+             QString("График: 7 точек, X от -4 до 2, вершина -1 ; 4, масштаб автоматический"));
+
+    // The About box's picture has a name; its labels read as they show.
+    QAccessibleInterface *picture = accessible(AboutBox->findChild<QLabel *>("ProgramIcon"));
+    QVERIFY(!picture->text(QAccessible::Name).isEmpty());
+}
+
+void MainWindowAccessibilityTest::chartDescription_data()
+{
+    QTest::addColumn<QString>("minX");
+    QTest::addColumn<QString>("maxX");
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("description");
+    const QString vertex = ", вершина -1 ; 4, масштаб автоматический";
+    QTest::newRow("start-up texts") << "-4"
+                                    << "2"
+                                    << "-1"
+                                    << "7 точек, X от -4 до 2" + vertex;
+    QTest::newRow("one point") << "5"
+                               << "5"
+                               << "-1"
+                               << "1 точка, X = 5" + vertex;
+    QTest::newRow("two") << "0"
+                         << "1"
+                         << "-1"
+                         << "2 точки, X от 0 до 1" + vertex;
+    QTest::newRow("four") << "0"
+                          << "3"
+                          << "-1"
+                          << "4 точки, X от 0 до 3" + vertex;
+    QTest::newRow("eleven") << "0"
+                            << "10"
+                            << "-1"
+                            << "11 точек, X от 0 до 10" + vertex;
+    QTest::newRow("twelve") << "0"
+                            << "11"
+                            << "-1"
+                            << "12 точек, X от 0 до 11" + vertex;
+    QTest::newRow("twenty-one") << "-10"
+                                << "10"
+                                << "-1"
+                                << "21 точка, X от -10 до 10" + vertex;
+    QTest::newRow("twenty-two") << "-10"
+                                << "11"
+                                << "-1"
+                                << "22 точки, X от -10 до 11" + vertex;
+    QTest::newRow("one hundred and eleven") << "0"
+                                            << "110"
+                                            << "-1"
+                                            << "111 точек, X от 0 до 110" + vertex;
+    QTest::newRow("empty range") << "3"
+                                 << "2"
+                                 << "-1"
+                                 << "Точек нет, масштаб автоматический";
+    QTest::newRow("failed pass") << "-4"
+                                 << "2"
+                                 << "abc"
+                                 << "Точек нет, масштаб автоматический";
+}
+
+void MainWindowAccessibilityTest::chartDescription()
+{
+    QFETCH(QString, minX);
+    QFETCH(QString, maxX);
+    QFETCH(QString, a);
+    QFETCH(QString, description);
+
+    ChartWidget *chart = control<ChartWidget>("Chart1");
+    QCOMPARE(chart->accessibleDescription(), QString("Точек нет, масштаб автоматический"));
+    clickButton("BitBtn1"); // a full chart first, so every row must change the text
+    control<QLineEdit>("Edit8")->setText(minX);
+    control<QLineEdit>("Edit7")->setText(maxX);
+    control<QLineEdit>("Edit1")->setText(a);
+    {
+        ModalCloser closer;
+        clickButton("BitBtn1");
+        QCOMPARE(closer.boxes.size(), a == "abc" ? 1 : 0);
+    }
+    QCOMPARE(chart->accessibleDescription(), description);
+
+    // A zoom or scroll changes the view, its undo brings the automatic one back.
+    const QString changed =
+            QString(description).replace("автоматический", "изменён: X от -3 до 1, Y от -2 до 3");
+    chart->setFixedRanges({ { -3, 1 }, { -2, 3 } });
+    QCOMPARE(chart->accessibleDescription(), changed);
+    chart->undoZoom();
+    QCOMPARE(chart->accessibleDescription(), description);
+}
+
+void MainWindowAccessibilityTest::outcomeAnnounced_data()
+{
+    QTest::addColumn<QStringList>("texts"); // A, B, C, minimum X, maximum X
+    QTest::addColumn<QString>("announced"); // empty: nothing
+
+    QTest::newRow("two roots") << QStringList {
+        "-1", "-2", "3", "-4", "2"
+    } << "Ветви параболы направлены вниз, вершина параболы -1 ; 4, нули функции 1; 0 и -3; 0.";
+    QTest::newRow("one root") << QStringList {
+        "1", "2", "1", "-4", "2"
+    } << "Ветви параболы направлены вверх, вершина параболы -1 ; 0, нули функции -1; 0.";
+    QTest::newRow("no roots") << QStringList {
+        "1", "0", "1", "-4", "2"
+    } << "Ветви параболы направлены вверх, вершина параболы 0 ; 1, нулей нет!";
+    QTest::newRow("empty range") << QStringList { "1", "0", "1", "3", "2" }
+                                 << "График: точек нет, масштаб автоматический.";
+    QTest::newRow("failure") << QStringList { "abc", "0", "1", "-4", "2" } << QString();
+}
+
+void MainWindowAccessibilityTest::outcomeAnnounced()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QString, announced);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("Announcements are events that only a live accessibility bridge receives; the desktop "
+          "test listens for them.");
+#endif
+    // A notification that a reader speaks when it is shown: one pixel that shows nothing.
+    QWidget *carrier = control<QWidget>("Announcement");
+    QAccessibleInterface *notification = accessible(carrier);
+    QCOMPARE(notification->role(), QAccessible::Notification);
+    QVERIFY(carrier->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QCOMPARE(carrier->focusPolicy(), Qt::NoFocus);
+    QVERIFY(carrier->isHidden());
+
+    const char *fields[] = { "Edit1", "Edit2", "Edit3", "Edit8", "Edit7" };
+    for (int i = 0; i < 5; ++i)
+        control<QLineEdit>(fields[i])->setText(texts[i]);
+    QPushButton *start = control<QPushButton>("BitBtn1");
+    QTRY_COMPARE(QApplication::focusWidget(), start);
+    {
+        ModalCloser closer;
+        QTest::keyClick(Form1->windowHandle(), Qt::Key_Return);
+        QCOMPARE(closer.boxes.size(), announced.isEmpty() ? 1 : 0);
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), start);
+    if (announced.isEmpty()) {
+        QVERIFY(carrier->isHidden());
+        return;
+    }
+    QVERIFY(!carrier->isHidden());
+    QCOMPARE(notification->text(QAccessible::Name), announced);
+    // Compared as colours: the unused byte of 32-bit RGB pixels may differ where nothing paints.
+    const QImage withCarrier = Form1->grab().toImage().convertToFormat(QImage::Format_RGB888);
+    carrier->hide();
+    QCOMPARE(Form1->grab().toImage().convertToFormat(QImage::Format_RGB888), withCarrier);
+}
+
+void MainWindowAccessibilityTest::chartKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("ranges"); // after the key, from X -4..2 and Y -5..4
+    QTest::addColumn<bool>("animated");
+
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers keypad = Qt::ControlModifier | Qt::KeypadModifier;
+    const QString in = "X от -2.5 до 0.5, Y от -2.75 до 1.75";
+    const QString out = "X от -7 до 5, Y от -9.5 до 8.5";
+    QTest::newRow("Ctrl+Plus") << int(Qt::Key_Plus) << ctrl << in << true;
+    QTest::newRow("Ctrl+=") << int(Qt::Key_Equal) << ctrl << in << true;
+    QTest::newRow("keypad +") << int(Qt::Key_Plus) << keypad << in << true;
+    QTest::newRow("Ctrl+Minus") << int(Qt::Key_Minus) << ctrl << out << true;
+    QTest::newRow("keypad -") << int(Qt::Key_Minus) << keypad << out << true;
+    QTest::newRow("Ctrl+Right") << int(Qt::Key_Right) << ctrl << "X от -3.4 до 2.6, Y от -5 до 4"
+                                << false;
+    QTest::newRow("Ctrl+Left") << int(Qt::Key_Left) << ctrl << "X от -4.6 до 1.4, Y от -5 до 4"
+                               << false;
+    QTest::newRow("Ctrl+Up") << int(Qt::Key_Up) << ctrl << "X от -4 до 2, Y от -4.1 до 4.9"
+                             << false;
+    QTest::newRow("Ctrl+Down") << int(Qt::Key_Down) << ctrl << "X от -4 до 2, Y от -5.9 до 3.1"
+                               << false;
+}
+
+void MainWindowAccessibilityTest::chartKeys()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, ranges);
+    QFETCH(bool, animated);
+    const QString separator = QString::fromStdString(Form1->decimalSeparator());
+    ranges.replace(".", separator);
+
+    ChartWidget *chart = control<ChartWidget>("Chart1");
+    clickButton("BitBtn1");
+    const QString automatic = "7 точек, X от -4 до 2, вершина -1 ; 4, масштаб автоматический";
+    QCOMPARE(chart->accessibleDescription(), automatic);
+    QPushButton *start = control<QPushButton>("BitBtn1");
+    QTRY_COMPARE(QApplication::focusWidget(), start);
+
+    // The key acts on the chart from the focused button, and the focus stays where it was.
+    PaintCounter counter(chart);
+    pressKey(Qt::Key(key), modifiers);
+    QVERIFY(chart->isZoomed());
+    QCOMPARE(chart->accessibleDescription(),
+             QString(automatic).replace("автоматический", "изменён: " + ranges));
+    // A zoom moves to its range in steps, as the mouse's does; a scroll is one redraw.
+    if (animated)
+        QVERIFY2(counter.paints >= ChartWidget::kZoomSteps,
+                 qPrintable(QString::number(counter.paints)));
+    QCOMPARE(QApplication::focusWidget(), start);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QCOMPARE(announcement(), "Масштаб изменён: " + ranges + ".");
+#endif
+
+    // Ctrl+0 undoes it: automatic axes again, and the next pass fits them to its points.
+    pressKey(Qt::Key_0, Qt::ControlModifier);
+    QVERIFY(!chart->isZoomed());
+    QCOMPARE(chart->accessibleDescription(), automatic);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QCOMPARE(announcement(), "Масштаб автоматический: X от -4 до 2, Y от -5 до 4.");
+#endif
+    QCOMPARE(QApplication::focusWidget(), start);
+}
+
+void MainWindowAccessibilityTest::chartKeysBesideTheFields()
+{
+    ChartWidget *chart = control<ChartWidget>("Chart1");
+    // With nothing plotted there is nothing to zoom; the reader hears so.
+    pressKey(Qt::Key_Plus, Qt::ControlModifier);
+    QVERIFY(!chart->isZoomed());
+    QVERIFY(!chart->axisRanges());
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QCOMPARE(announcement(), QString("График: точек нет, масштаб автоматический."));
+#endif
+    clickButton("BitBtn1");
+
+    // In a field Ctrl+Left and Ctrl+Right move by words, as editing wants; the keys the field
+    // has no use for reach the chart from there too.
+    QLineEdit *field = control<QLineEdit>("Edit1");
+    field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    field->setText("-1 2");
+    field->setCursorPosition(field->text().size());
+    pressKey(Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(field->cursorPosition(), 3);
+    pressKey(Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(field->cursorPosition(), 4);
+    QVERIFY(!chart->isZoomed());
+    QCOMPARE(field->text(), QString("-1 2"));
+    pressKey(Qt::Key_Up, Qt::ControlModifier);
+    QVERIFY(chart->isZoomed());
+    pressKey(Qt::Key_0, Qt::ControlModifier);
+    QVERIFY(!chart->isZoomed());
+    QCOMPARE(field->text(), QString("-1 2"));
+    QCOMPARE(QApplication::focusWidget(), field);
+
+    // A zoom made with the mouse is undone by the key as well; zooming in and out again comes
+    // back to where it began.
+    const vizozeda::AxisRanges dragged { { -3, 1 }, { 0, 4 } };
+    chart->zoomTo(dragged);
+    pressKey(Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(chart->axisRanges(), std::optional(vizozeda::AxisRanges { { -2, 0 }, { 1, 3 } }));
+    pressKey(Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(chart->axisRanges(), std::optional(dragged));
+    pressKey(Qt::Key_0, Qt::ControlModifier);
+    QVERIFY(!chart->isZoomed());
+}
+
+void MainWindowAccessibilityTest::saveAnnounced()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("Announcements are events that only a live accessibility bridge receives; the desktop "
+          "test listens for them.");
+#endif
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir::setCurrent(dir.path()));
+    clickButton("BitBtn1");
+    forgetAnnouncement();
+    ModalCloser closer;
+    clickButton("BitBtn3");
+    QCOMPARE(closer.boxes.size(), 0);
+    const QString path = QFileInfo(dir.filePath("Grafic1.wmf")).absoluteFilePath();
+    QVERIFY(QFileInfo(path).isFile());
+    QCOMPARE(announcement(), "График сохранён: " + QDir::toNativeSeparators(path));
+
+    // A save that fails shows its error and tells nothing more.
+    clickButton("BitBtn1");
+    forgetAnnouncement();
+    QVERIFY(QDir(dir.path()).mkdir("Grafic2.wmf"));
+    clickButton("BitBtn3");
+    QCOMPARE(closer.boxes.size(), 1);
+    QCOMPARE(closer.boxes.front().text, QString("Cannot create file Grafic2.wmf."));
+    QCOMPARE(announcement(), QString());
+}
+
+QTEST_MAIN(MainWindowAccessibilityTest)
+#include "tst_main_window_accessibility.moc"
