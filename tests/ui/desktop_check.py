@@ -9,6 +9,7 @@ Run by desktop_x11.sh, with the program already started; keys and clicks go thro
 Usage: desktop_check.py WORKDIR (where the program writes its pictures)
 """
 
+import ctypes
 import os
 import re
 import subprocess
@@ -243,6 +244,31 @@ def main():
     print("desktop_check: passed")
 
 
+def keycode(keysym):
+    """The keycode of the key that types `keysym`, for xdotool to press as a keyboard does. Given
+    a keysym, xdotool also holds the modifiers that the first entry of the key's type lists for
+    that level, and newer keymaps list Alt for the keypad's first level: ctrl+KP_Add came as
+    Ctrl+Alt+KP_Add, which the X server takes for a video mode switch."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+    x11.XStringToKeysym.restype = ctypes.c_ulong
+    x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        fail("cannot open the display to read its keymap")
+    try:
+        code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(keysym.encode()))
+    finally:
+        x11.XCloseDisplay(display)
+    if not code:
+        fail("no key types " + keysym)
+    return str(code)
+
+
 def check_keys(frame, chart, drag):
     """The chart's keys, through the real keyboard, from a field and from a button: the axes
     after each key, read in the chart's description, and what a reader is told."""
@@ -288,9 +314,9 @@ def check_keys(frame, chart, drag):
     expect_focus(frame, pyatspi.ROLE_PUSH_BUTTON, "Сохранить график")
     for keys, ranges in (("ctrl+plus", "X от -2.5 до 0.5, Y от -2.75 до 1.75"),
                          ("ctrl+equal", "X от -2.5 до 0.5, Y от -2.75 до 1.75"),
-                         ("ctrl+KP_Add", "X от -2.5 до 0.5, Y от -2.75 до 1.75"),
+                         ("ctrl+" + keycode("KP_Add"), "X от -2.5 до 0.5, Y от -2.75 до 1.75"),
                          ("ctrl+minus", "X от -7 до 5, Y от -9.5 до 8.5"),
-                         ("ctrl+KP_Subtract", "X от -7 до 5, Y от -9.5 до 8.5"),
+                         ("ctrl+" + keycode("KP_Subtract"), "X от -7 до 5, Y от -9.5 до 8.5"),
                          ("ctrl+Right", "X от -3.4 до 2.6, Y от -5 до 4"),
                          ("ctrl+Left", "X от -4.6 до 1.4, Y от -5 до 4"),
                          ("ctrl+Up", "X от -4 до 2, Y от -4.1 до 4.9"),
