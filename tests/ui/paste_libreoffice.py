@@ -100,6 +100,14 @@ def one_graphic(doc, what):
     return size.Width, size.Height, kind
 
 
+def written_as_wmf(provider, graphic, path):
+    """The bytes LibreOffice writes for `graphic` as a Windows metafile."""
+    provider.storeGraphic(graphic, (prop("URL", uno.systemPathToFileUrl(path)),
+                                    prop("MimeType", "image/x-wmf")))
+    with open(path, "rb") as f:
+        return f.read()
+
+
 def main():
     pipe, work, expected_file = sys.argv[1:4]
     with open(expected_file, encoding="utf-8") as f:
@@ -137,9 +145,15 @@ def main():
         doc = paste(ctx, desktop, ".uno:ClipboardFormatItems",
                     (prop("SelectedFormat", GDI_METAFILE),))
         w, h, kind = one_graphic(doc, "metafile paste")
-        print("metafile paste: %d x %d, type %d" % (w, h, kind))
-        if kind != VECTOR:
-            fail("the metafile pasted as graphic type %d, not a vector" % kind)
+        graphic = doc.getGraphicObjects().getByIndex(0).getPropertyValue("Graphic")
+        mime = graphic.getPropertyValue("MimeType")
+        print("metafile paste: %d x %d, type %d, %s" % (w, h, kind, mime))
+        # LibreOffice 7.4 makes the metafile a GDI metafile of its own, a VECTOR graphic; 26.8
+        # keeps the WMF itself as vector data, which reports type PIXEL (for the picture drawn
+        # from it) with the metafile's MIME type, and writes it back byte for byte.
+        if kind != VECTOR and (mime != "image/x-wmf"
+                               or written_as_wmf(provider, graphic, work + "/stored.wmf") != wmf):
+            fail("the metafile pasted as graphic type %d (%s), not a vector" % (kind, mime))
         if (w, h) != (frame.Width, frame.Height):
             fail("the pasted metafile is %d x %d, its frame %d x %d"
                  % (w, h, frame.Width, frame.Height))
