@@ -15,7 +15,7 @@
 # desktop_work NAME: makes the work folder $work and arranges for the end: on a failure the
 # files in $work and a picture of the screen are kept in NAME.failure beside where the script
 # was started (the test's folder in the build tree, under CTest); then every process given to
-# track is ended, the newest first, and $work is removed.
+# track is ended, the newest first (after the commands given to at_end), and $work is removed.
 #
 # start_xvfb [WIDTHxHEIGHT], start_openbox [ARGUMENTS...]: an X server on a free display, which
 # DISPLAY then names, and a window manager on it, each waited for.
@@ -29,6 +29,7 @@
 # much slower programs run there (VIZOZEDA_TIMEOUT_SCALE); natively both are unset.
 # emulator: the words to put before the program, as an array: "${emulator[@]}" "$program".
 # scaled N: N times the scale, for the bounds a script waits within.
+# shellcheck disable=SC2034 # used by the scripts that source this
 read -ra emulator <<<"${VIZOZEDA_EMULATOR:-}"
 scaled() { echo $(($1 * ${VIZOZEDA_TIMEOUT_SCALE:-1})); }
 
@@ -98,10 +99,16 @@ _private_folders() {
     done
     # Nothing here needs the network, but some tools resolve localhost.
     ip link set lo up 2>/dev/null || true
+    # Nor the desktop's display, session bus or runtime folder (a bus may listen there).
+    unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
+    export XDG_RUNTIME_DIR=/tmp/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
 
 _tracked=()
 track() { _tracked+=("$@"); }
+_at_end=()
+at_end() { _at_end+=("$1"); }
 
 desktop_work() {
     _work_name=$1
@@ -114,6 +121,9 @@ _desktop_end() {
     if [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
         keep_evidence
     fi
+    for ((i = 0; i < ${#_at_end[@]}; i++)); do
+        eval "${_at_end[i]}" || true
+    done
     for ((i = ${#_tracked[@]} - 1; i >= 0; i--)); do
         kill -- "${_tracked[i]}" 2>/dev/null || true
     done
@@ -153,7 +163,6 @@ start_xvfb() {
     if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then
         export LC_CTYPE=C.UTF-8
     fi
-    unset SESSION_MANAGER
     Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp \
         3>"$work/display" </dev/null >"$work/xvfb.log" 2>&1 &
     XVFB_PID=$!
@@ -207,4 +216,11 @@ settled_picture() {
         sleep 0.1
     done
     return 1
+}
+
+# Ends the Wine server of $WINEPREFIX and its programs, and waits (bounded) until it is gone,
+# so that it has written its registry back.
+end_wine_server() {
+    wineserver -k 2>/dev/null || true
+    timeout "$(scaled 30)" wineserver -w 2>/dev/null || true
 }
