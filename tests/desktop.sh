@@ -101,8 +101,8 @@ _private_folders() {
     ip link set lo up 2>/dev/null || true
     # Nor the desktop's display, session bus or runtime folder (a bus may listen there).
     unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
-    export XDG_RUNTIME_DIR=/tmp/runtime
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    XDG_RUNTIME_DIR=$(mktemp -d /tmp/runtime.XXXXXX)
+    export XDG_RUNTIME_DIR
 }
 
 _tracked=()
@@ -156,6 +156,11 @@ wait_until() {
 
 # shellcheck disable=SC2120 # the size is optional
 start_xvfb() {
+    # The older form, start_xvfb WORKDIR [SIZE], of the scripts that source xvfb.sh.
+    if [ -d "${1:-}" ]; then
+        work=$1
+        shift
+    fi
     local size=${1:-1024x768}
     # X clients hand window titles over in the locale's character set; in one that is not UTF-8
     # (a fresh root with no LANG) Debian 12's xdotool cannot match the Cyrillic captions. Qt
@@ -181,6 +186,10 @@ _wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window
 # One window mapped before openbox manages windows is never managed, so never focused.
 # shellcheck disable=SC2120 # so are openbox's options
 start_openbox() {
+    if [ -d "${1:-}" ]; then
+        work=$1
+        shift
+    fi
     openbox --sm-disable "$@" </dev/null >"$work/openbox.log" 2>&1 &
     WM_PID=$!
     track "$WM_PID"
