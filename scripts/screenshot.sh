@@ -43,5 +43,5 @@ settled_picture "$window" "$size+0+0" "$before" >/dev/null || died "Start change
 kill -0 "$app_pid" 2>/dev/null || died "the program died"
 mkdir -p "$(dirname "$output")"
 # The window with its frame, as a user sees it.
-import -frame -window "$window" "$output"
+timeout 20 import -frame -window "$window" "$output"
 echo "screenshot: $output"

@@ -22,7 +22,8 @@
 # wait_until SECONDS COMMAND...: runs COMMAND until it succeeds, for at most SECONDS (scaled).
 # find_window TITLE_PATTERN SECONDS [PID]: the id of a shown window whose title matches.
 # settled_picture WINDOW GEOMETRY [BEFORE]: waits until the window's area GEOMETRY
-# (WxH+X+Y) looks the same twice in a row, and other than BEFORE where given; prints its digest.
+# (WxH+X+Y) is painted and looks the same twice in a row, and other than BEFORE where given;
+# prints its digest.
 
 # In a build for another architecture, CTest hands the scripts the emulator's command line
 # (VIZOZEDA_EMULATOR, e.g. "qemu-aarch64 -L SYSROOT ...", no spaces inside its words) and how
@@ -43,6 +44,9 @@ own_namespaces() {
     case ${VIZOZEDA_OWN_NAMESPACES:-} in
     ready) return 0 ;;
     new)
+        # The first process of a PID namespace gets only the signals it has handlers for.
+        trap 'exit 130' INT
+        trap 'exit 143' TERM
         _private_folders "$script" "$@"
         export VIZOZEDA_OWN_NAMESPACES=ready
         return 0
@@ -213,11 +217,16 @@ find_window() {
 }
 
 settled_picture() {
-    local window=$1 geometry=$2 before=${3:-} last='' now _
-    for _ in $(seq "$(($(scaled 30) * 10))"); do
-        now=$(import -window "$window" -crop "$geometry" +repage rgba:- 2>/dev/null | md5sum)
-        now=${now%% *}
-        if [ "$now" = "$last" ] && [ "$now" != "$before" ]; then
+    local window=$1 geometry=$2 before=${3:-} last='' now colours
+    local end=$((SECONDS + $(scaled 30)))
+    while [ "$SECONDS" -lt "$end" ]; do
+        # import waits for a click to choose a window when its own has gone.
+        xwininfo -id "$window" >/dev/null 2>&1 || return 1
+        # The pixels' digest and how many colours: one alone is a window not painted yet.
+        read -r now colours < <(timeout 10 import -window "$window" -crop "$geometry" +repage \
+            miff:- 2>/dev/null | identify -format '%# %k\n' - 2>/dev/null || true) || true
+        if [ -n "$now" ] && [ "${colours:-1}" -gt 1 ] && [ "$now" = "$last" ] \
+            && [ "$now" != "$before" ]; then
             echo "$now"
             return 0
         fi

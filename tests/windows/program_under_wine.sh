@@ -90,7 +90,7 @@ disown "$windows_pid" # ended with the Wine server, without a word from the shel
 window=$(program_window "$windows_pid" "$work/windows.log")
 echo "Windows program: window $window"
 drive "$window"
-import -window "$window" "$out/windows.png"
+timeout 20 import -window "$window" "$out/windows.png"
 save_chart "$window" "$folder"
 cp "$folder/Grafic1.wmf" "$out/windows.wmf"
 
@@ -138,7 +138,7 @@ linux_pid=$!
 track "$linux_pid"
 window=$(program_window "$linux_pid" "$work/linux.log")
 drive "$window"
-import -window "$window" "$out/linux.png"
+timeout 20 import -window "$window" "$out/linux.png"
 save_chart "$window" "$work/linux"
 cp "$work/linux/Grafic1.wmf" "$out/linux.wmf"
 
