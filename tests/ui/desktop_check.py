@@ -275,7 +275,7 @@ def check_keys(frame, chart, drag):
             fail("chart named %r after %s" % (name, keys))
 
     # In a field Ctrl+Left and Ctrl+Right move by words; the other keys reach the chart.
-    field = expect_focus(frame, pyatspi.ROLE_TEXT, "Коэффициент А")
+    expect_focus(frame, pyatspi.ROLE_TEXT, "Коэффициент А")
     told = len(announced)
     key("ctrl+Left")
     key("ctrl+Right")
@@ -285,7 +285,7 @@ def check_keys(frame, chart, drag):
     if chart.description != automatic or len(announced) != told:
         fail("Ctrl+Left or Ctrl+Right in a field moved the chart")
     key("shift+Tab")
-    field = expect_focus(frame, pyatspi.ROLE_TEXT, "Коэффициент А")
+    expect_focus(frame, pyatspi.ROLE_TEXT, "Коэффициент А")
     press("ctrl+plus", "X от -2.5 до 0.5, Y от -2.75 до 1.75")
     press("ctrl+0", None)
     press("ctrl+Up", "X от -4 до 2, Y от -4.1 до 4.9")
