@@ -14,8 +14,9 @@
 #
 # desktop_work NAME: makes the work folder $work and arranges for the end: on a failure the
 # files in $work and a picture of the screen are kept in NAME.failure beside where the script
-# was started (the test's folder in the build tree, under CTest); then every process given to
-# track is ended, the newest first (after the commands given to at_end), and $work is removed.
+# was started (the test's folder in the build tree, under CTest), and removed by a pass; then
+# the commands given to at_end run, every process given to track is ended, the newest first,
+# and $work is removed.
 #
 # start_xvfb [WIDTHxHEIGHT], start_openbox [ARGUMENTS...]: an X server on a free display, which
 # DISPLAY then names, and a window manager on it, each waited for.
@@ -124,6 +125,9 @@ _desktop_end() {
     local status=$? i
     if [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
         keep_evidence
+    elif [ "$status" -eq 0 ]; then
+        # A pass makes an earlier failure's evidence stale.
+        rm -rf "${evidence_root:?}/$_work_name.failure"
     fi
     for ((i = 0; i < ${#_at_end[@]}; i++)); do
         eval "${_at_end[i]}" || true
