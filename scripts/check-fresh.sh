@@ -110,6 +110,11 @@ esac
 for m in proc sys dev; do
     mkdir -p "$fresh_root/$m"
 done
+# The root as a mount point of its own, and private: in it the desktop tests' namespaces can
+# make their mounts private, as unshare does, which a root under a mount shared with the
+# machine's (systemd shares /) would refuse.
+mount --bind "$fresh_root" "$fresh_root"
+mount --make-rprivate "$fresh_root"
 mount -t proc proc "$fresh_root/proc"
 mount -t sysfs sysfs "$fresh_root/sys"
 mount --bind /dev "$fresh_root/dev"

@@ -5,22 +5,37 @@
 # them under Wine: the tests that need no Linux-only tool, each on Qt's offscreen platform
 # where it draws, then the real vizozeda.exe from the unpacked zip on an X display of its own
 # with a window manager, compared with the Linux build (built here when missing).
-# Wine runs in a private prefix, build/windows/wine, made on the first run. VIZOZEDA_JOBS sets
-# the parallel jobs (default: one per CPU).
+# Wine runs in a private prefix, build/windows/wine, made on the first run, and with its X
+# server in namespaces of their own (tests/desktop.sh); where the machine has none, the runs
+# are skipped with a line saying so (status 77). VIZOZEDA_JOBS sets the parallel jobs (default:
+# one per CPU).
 set -euo pipefail
 # Debian's wine 10 in unstable names no wineserver on PATH; it lives with Wine's libraries.
 PATH=$PATH:/usr/lib/x86_64-linux-gnu/wine:/usr/lib/wine
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
-"$root/scripts/build-windows.sh" --with-tests
 build=$root/build/windows
 linux_build=$release_build
-
-# The Linux build the Windows program's picture is compared with.
-if [ ! -f "$linux_build/build.ninja" ]; then
-    configure_release
+if [ "${1:-}" != --run ]; then
+    "$root/scripts/build-windows.sh" --with-tests
+    # The Linux build the Windows program's picture is compared with.
+    if [ ! -f "$linux_build/build.ninja" ]; then
+        configure_release
+    fi
+    run cmake --build "$linux_build" -j "$jobs" --target vizozeda wmf_dump compare_chart_pictures \
+        wmfplay
+    # The runs, in namespaces of their own: Wine's server and the X server it draws on meet no
+    # others of the machine (the builds above need the network, so stay outside).
+    status=0
+    bash "$0" --run || status=$?
+    if [ "$status" -eq 77 ]; then
+        echo "test-windows: the Windows build's tests are NOT run: no namespaces to run them in"
+    fi
+    exit "$status"
 fi
-run cmake --build "$linux_build" -j "$jobs" --target vizozeda wmf_dump compare_chart_pictures wmfplay
+# shellcheck source=../tests/desktop.sh
+. "$root/tests/desktop.sh"
+own_namespaces "$0" "$@"
 
 work=$(mktemp -d)
 XVFB_PID=
@@ -33,8 +48,6 @@ cleanup() {
 trap cleanup EXIT
 
 # Wine's windowing needs an X display even for programs that draw offscreen.
-# shellcheck source=../tests/xvfb.sh
-. "$root/tests/xvfb.sh"
 start_xvfb "$work"
 echo "test-windows: Wine prefix $WINEPREFIX"
 WINEDEBUG=-all run wineboot --init

@@ -46,7 +46,10 @@ if [ "${VIZOZEDA_NO_WINDOWS:-0}" != 1 ]; then
     # As when run by itself: its scripts choose each program's Qt platform.
     status=0
     env -u QT_QPA_PLATFORM "$root/scripts/test-windows.sh" || status=$?
-    if [ "$status" -eq 75 ]; then
+    if [ "$status" -eq 77 ]; then
+        # The machine gives no namespaces to run Wine and its X server in (it said so).
+        echo "test: the Windows build's tests are NOT run here; every Linux test passed"
+    elif [ "$status" -eq 75 ]; then
         # The apt mirror has no source of the installed Qt (build-windows.sh said which).
         echo "test: the Windows build is NOT checked: Debian's source of the installed Qt" \
             "cannot be fetched from this machine's apt mirror; every Linux test passed"

@@ -4,27 +4,21 @@
 # a private session bus and the accessibility bus on.
 # Usage: on_desktop.sh BUILD [bench_startup arguments...]
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../tests/desktop.sh
+. "$here/../../tests/desktop.sh"
+own_namespaces "$0" "$@"
 if [ -z "${VIZOZEDA_OWN_BUS:-}" ]; then
-    exec env VIZOZEDA_OWN_BUS=1 dbus-run-session -- "$0" "$@"
+    # Not exec'd: the first process of the namespace takes in what others leave behind.
+    status=0
+    env VIZOZEDA_OWN_BUS=1 dbus-run-session -- "$BASH" "$0" "$@" || status=$?
+    exit "$status"
 fi
 build=$(realpath "$1")
 shift
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-XVFB_PID=
-WM_PID=
-cleanup() {
-    for pid in "$WM_PID" "$XVFB_PID"; do
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-# shellcheck source=../../tests/xvfb.sh
-. "$here/../../tests/xvfb.sh"
-start_xvfb "$work"
+desktop_work on_desktop
+start_xvfb
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-start_openbox "$work"
+start_openbox
 "$build/bench/startup/bench_startup" "$@"

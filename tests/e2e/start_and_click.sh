@@ -5,55 +5,48 @@
 # shows no such window, dies on the click, or writes no picture on Save chart.
 # Usage: start_and_click.sh <vizozeda binary> <screenshot file>
 set -euo pipefail
+# shellcheck source=../desktop.sh
+. "$(dirname "$0")/../desktop.sh"
+own_namespaces "$0" "$@"
 program=$1
 shot=$2
 title='Квадратные уравнения с графиком'
 
-workdir=$(mktemp -d)
-XVFB_PID=
-app_pid=
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
-
-# shellcheck source=../xvfb.sh
-. "$(dirname "$0")/../xvfb.sh"
-# shellcheck source=../emulator.sh
-. "$(dirname "$0")/../emulator.sh"
-start_xvfb "$workdir" || exit 1
+desktop_work e2e_start_and_click
+start_xvfb || exit 1
 unset QT_QPA_PLATFORM
 
 # The program writes pictures into its current directory; keep them out of the build tree.
-(cd "$workdir" && exec "${emulator[@]}" "$program" </dev/null >"$workdir/app.log" 2>&1) &
+(cd "$work" && exec "${emulator[@]}" "$program" </dev/null >"$work/app.log" 2>&1) &
 app_pid=$!
+track "$app_pid"
 
-if ! window=$(timeout "$(scaled 20)" xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) \
-        || [ -z "$window" ]; then
+window=$(find_window "^$title\$" 20 "$app_pid") || {
     echo "no window titled '$title'"
-    cat "$workdir/app.log"
+    cat "$work/app.log"
     exit 1
-fi
+}
 echo "window $window: '$(xdotool getwindowname "$window")'"
 xwininfo -id "$window" | grep -E 'Absolute|Width|Height' || true
 
+# The chart's client area: it changes when Start has drawn the parabola.
+chart=565x246+3+3
+before=$(settled_picture "$window" "$chart") || { echo "the window never settled"; exit 1; }
 # Start (BitBtn1) lies at 32,408 and is 81 x 33 pixels in the window's client area.
 xdotool mousemove --window "$window" 72 424 click 1
-sleep 1
-kill -0 "$app_pid" 2>/dev/null || { echo "the program died on the click"; cat "$workdir/app.log"; exit 1; }
+settled_picture "$window" "$chart" "$before" >/dev/null || {
+    kill -0 "$app_pid" 2>/dev/null || { echo "the program died on the click"; cat "$work/app.log"; exit 1; }
+    echo "Start drew no chart"
+    exit 1
+}
 
 # Save chart (BitBtn3, 120,408, 137 x 33) after one Start press writes Grafic1.wmf, a placeable
 # metafile, into the program's current directory.
 xdotool mousemove --window "$window" 188 424 click 1
-for _ in $(seq "$(scaled 50)"); do
-    [ -s "$workdir/Grafic1.wmf" ] && break
-    sleep 0.1
-done
-key=$(od -An -tx1 -N4 "$workdir/Grafic1.wmf" 2>/dev/null | tr -d " ") || true
-[ "$key" = d7cdc69a ] || { echo "Save chart wrote no placeable Grafic1.wmf"; ls -l "$workdir"; exit 1; }
+wait_until 5 test -s "$work/Grafic1.wmf" || true
+key=$(od -An -tx1 -N4 "$work/Grafic1.wmf" 2>/dev/null | tr -d " ") || true
+[ "$key" = d7cdc69a ] || { echo "Save chart wrote no placeable Grafic1.wmf"; ls -l "$work"; exit 1; }
 
 import -window root "$shot"
-kill -0 "$app_pid" 2>/dev/null || { echo "the program died"; cat "$workdir/app.log"; exit 1; }
+kill -0 "$app_pid" 2>/dev/null || { echo "the program died"; cat "$work/app.log"; exit 1; }
 echo "screenshot: $shot"

@@ -10,24 +10,19 @@
 # The first two need no display; launch starts an Xvfb of its own. Every problem is printed,
 # so one run names all of them.
 set -uo pipefail
+# shellcheck source=../desktop.sh
+. "$(dirname "$0")/../desktop.sh"
+# Only the launch starts a display; the others read files and need no namespaces.
+[ "${1:-}" != launch ] || own_namespaces "$0" "$@"
 
 mode=$1
 build=$2
 app_id=$3
-work=$(mktemp -d "${TMPDIR:-/tmp}/vizozeda-$mode.XXXXXX")
-XVFB_PID=
-app_pid=
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-# shellcheck source=../xvfb.sh
-. "$(dirname "$0")/../xvfb.sh"
-# shellcheck source=../emulator.sh
-. "$(dirname "$0")/../emulator.sh"
+case $mode in
+install) desktop_work install.tree ;;
+package) desktop_work install.package ;;
+*) desktop_work "install.menu_$mode" ;;
+esac
 
 problems=0
 fail() {
@@ -364,7 +359,7 @@ check_launch() {
     exec=$(desktop_value "$desktop" Exec)
     wmclass=$(desktop_value "$desktop" StartupWMClass)
 
-    if ! start_xvfb "$work"; then
+    if ! start_xvfb; then
         fail "Xvfb did not start"
         return
     fi
@@ -387,6 +382,7 @@ check_launch() {
         ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
         "${emulator[@]}" "${command[@]}" </dev/null >"$work/app.log" 2>&1 &
     app_pid=$!
+    track "$app_pid"
 
     local window=
     for _ in $(seq "$(scaled 200)"); do

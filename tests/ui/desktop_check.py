@@ -35,16 +35,12 @@ def fail(message):
     sys.exit(1)
 
 
-def pump(seconds=0.0):
-    """Lets bus events in for a while."""
-    end = time.time() + seconds
+def pump():
+    """Handles the bus events that have come in. The program sends its events and its answers
+    in order: after an answer from it, a pump sees every event it sent before answering."""
     context = GLib.MainContext.default()
-    while True:
-        while context.iteration(False):
-            pass
-        if time.time() >= end:
-            return
-        time.sleep(0.02)
+    while context.iteration(False):
+        pass
 
 
 def wait_for(what, condition, timeout=10.0):
@@ -63,7 +59,7 @@ def wait_for(what, condition, timeout=10.0):
 
 def key(*names):
     subprocess.run(["xdotool", "key", "--delay", "50", *names], check=True)
-    pump(0.3)
+    pump()
 
 
 def on_event(event):
@@ -120,7 +116,7 @@ def main():
     workdir = sys.argv[1]
     pyatspi.Registry.registerEventListener(on_event, "object:state-changed:showing",
                                            "object:announcement")
-    pump(0.2)
+    pump()
     open(os.path.join(workdir, "listening"), "w").close()
 
     frame = wait_for("the main window as a frame",
@@ -158,14 +154,16 @@ def main():
     wait_for("the equation line as one text",
              lambda: find(frame, pyatspi.ROLE_LABEL, "-1X²-2X+3"))
     wait_for("the outcome told", lambda: announced)
-    pump(0.5)
-    if announced != [OUTCOME]:
-        fail("told %r after one pass" % announced)
     expect_focus(frame, pyatspi.ROLE_PUSH_BUTTON, "Пуск")
-
-    # Keypad Enter on Save chart: Grafic1.wmf, as one pass has been made.
+    # The keys are taken in the order sent: once the focus has moved on, whatever Enter made
+    # the program tell has come in.
     key("Tab")
     expect_focus(frame, pyatspi.ROLE_PUSH_BUTTON, "Сохранить график")
+    pump()
+    if announced != [OUTCOME]:
+        fail("told %r after one pass" % announced)
+
+    # Keypad Enter on Save chart: Grafic1.wmf, as one pass has been made.
     key("KP_Enter")
     wait_for("Grafic1.wmf", lambda: os.path.exists(os.path.join(workdir, "Grafic1.wmf")))
     saved = "График сохранён: " + os.path.join(os.path.realpath(workdir), "Grafic1.wmf")
@@ -201,7 +199,8 @@ def main():
     walk_labels(box)
     if "Vizozeda квадратных уравнений, Версия 1" not in labels:
         fail("the About box's name does not carry its version: %r" % labels)
-    pump(0.5)
+    wait_for("the About box active",
+             lambda: box.getState().contains(pyatspi.STATE_ACTIVE))
     key("Return")
     wait_for("the About box to close",
              lambda: not app_window("О программе...", pyatspi.ROLE_DIALOG))
@@ -216,9 +215,13 @@ def main():
     told = len(announced)
     key("Return")
     key("KP_Enter")
-    pump(1.0)
+    # Tab and back: once the focus has moved, both Enters have been handled.
+    key("Tab")
+    expect_focus(frame, pyatspi.ROLE_TEXT, "Коэффициент В")
+    pump()
     if text(root1) != "1; 0" or len(announced) != told:
         fail("Enter in a field ran a pass")
+    key("shift+Tab")
     expect_focus(frame, pyatspi.ROLE_TEXT, "Коэффициент А")
 
     # A zoom dragged on the chart is described, and so is its undo.
@@ -226,15 +229,15 @@ def main():
                             check=True, capture_output=True, text=True).stdout.split()[0]
 
     def drag(x0, y0, x1, y1):
-        subprocess.run(["xdotool", "mousemove", "--window", window, str(x0), str(y0),
+        # Each step waits until the pointer is there, so the program sees a drag.
+        subprocess.run(["xdotool", "mousemove", "--sync", "--window", window, str(x0), str(y0),
                         "mousedown", "1"], check=True)
         for i in range(1, 6):
-            subprocess.run(["xdotool", "mousemove", "--window", window,
+            subprocess.run(["xdotool", "mousemove", "--sync", "--window", window,
                             str(x0 + (x1 - x0) * i // 5), str(y0 + (y1 - y0) * i // 5)],
                            check=True)
-            time.sleep(0.05)
         subprocess.run(["xdotool", "mouseup", "1"], check=True)
-        pump(0.5)
+        pump()
     drag(150, 60, 350, 170)
     wait_for("the zoom described", lambda: ", масштаб изменён: X от " in chart.description)
     drag(350, 170, 150, 60)
@@ -289,20 +292,26 @@ def check_keys(frame, chart, drag):
             wait_for(keys + " described", lambda: chart.description == automatic)
             sentence = "Масштаб автоматический: X от -4 до 2, Y от -5 до 4."
         wait_for(keys + " told", lambda: len(announced) > told)
-        pump(0.3)
+        # Asked after the key has been handled: what it made the program tell is in by then.
+        name = chart.name
+        pump()
         if [numbers(a) for a in announced[told:]] != [sentence]:
             fail("told %r after %s" % (announced[told:], keys))
-        if chart.name != "График: " + chart.description:
-            fail("chart named %r after %s" % (chart.name, keys))
+        if name != "График: " + chart.description:
+            fail("chart named %r after %s" % (name, keys))
 
     # In a field Ctrl+Left and Ctrl+Right move by words; the other keys reach the chart.
-    field = expect_focus(frame, pyatspi.ROLE_TEXT, "Коэффициент А")
+    expect_focus(frame, pyatspi.ROLE_TEXT, "Коэффициент А")
     told = len(announced)
     key("ctrl+Left")
     key("ctrl+Right")
-    pump(0.5)
+    key("Tab")
+    expect_focus(frame, pyatspi.ROLE_TEXT, "Коэффициент В")
+    pump()
     if chart.description != automatic or len(announced) != told:
         fail("Ctrl+Left or Ctrl+Right in a field moved the chart")
+    key("shift+Tab")
+    expect_focus(frame, pyatspi.ROLE_TEXT, "Коэффициент А")
     press("ctrl+plus", "X от -2.5 до 0.5, Y от -2.75 до 1.75")
     press("ctrl+0", None)
     press("ctrl+Up", "X от -4 до 2, Y от -4.1 до 4.9")

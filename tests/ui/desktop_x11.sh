@@ -10,29 +10,23 @@
 #         then; its log shows what it says, with or without sound.
 # Usage: desktop_x11.sh bus|orca VIZOZEDA [SCREENSHOT.png]
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../desktop.sh
+. "$here/../desktop.sh"
+own_namespaces "$0" "$@"
 if [ -z "${VIZOZEDA_OWN_BUS:-}" ]; then
-    # No desktop's reader or accessibility settings take part.
-    exec env VIZOZEDA_OWN_BUS=1 dbus-run-session -- "$0" "$@"
+    # No desktop's reader or accessibility settings take part. Not exec'd: the first process
+    # of the namespace takes in what others leave behind, which the bus's runner would report.
+    status=0
+    env VIZOZEDA_OWN_BUS=1 dbus-run-session -- "$BASH" "$0" "$@" || status=$?
+    exit "$status"
 fi
 mode=$1
 program=$(realpath "$2")
 shot=${3:-}
-here=$(cd "$(dirname "$0")" && pwd)
 outcome='Ветви параболы направлены вниз, вершина параболы -1 ; 4, нули функции 1; 0 и -3; 0.'
 
-work=$(mktemp -d)
-XVFB_PID=
-WM_PID=
-app_pid=
-orca_pid=
-cleanup() {
-    for pid in "$app_pid" "$orca_pid" "$WM_PID" "$XVFB_PID"; do
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+desktop_work "main_window_$mode"
 
 fail() {
     echo "desktop_x11 $mode: $*" >&2
@@ -42,20 +36,17 @@ fail() {
     exit 1
 }
 
-# shellcheck source=../xvfb.sh
-. "$here/../xvfb.sh"
-# shellcheck source=../emulator.sh
-. "$here/../emulator.sh"
-start_xvfb "$work" || exit 1
+start_xvfb || exit 1
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-start_openbox "$work" || exit 1
+start_openbox || exit 1
 
 # The program writes its pictures into $work.
 start_program() {
     (cd "$work" && exec "${emulator[@]}" "$program" </dev/null >"$work/app.log" 2>&1) &
     app_pid=$!
+    track "$app_pid"
 }
 
 case $mode in
@@ -63,15 +54,12 @@ bus)
     # Accessibility on, as a reader turns it on.
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
     # The check listens before the program starts, so that the program's bridge knows of its
-    # listeners from the start and sends every event (a program that started first missed the
-    # announcement now and then).
+    # listeners from the start and sends every event.
     /usr/bin/python3 "$here/desktop_check.py" "$work" &
     check_pid=$!
-    for _ in $(seq 600); do
-        [ -e "$work/listening" ] && break
-        kill -0 "$check_pid" 2>/dev/null || break
-        sleep 0.1
-    done
+    track "$check_pid"
+    listening() { [ -e "$work/listening" ] || ! kill -0 "$check_pid" 2>/dev/null; }
+    wait_until 60 listening || true
     [ -e "$work/listening" ] || fail "the check did not start listening"
     start_program
     wait "$check_pid" || fail "the check failed"
@@ -82,15 +70,13 @@ orca)
     log=$work/orca.log
     script -qfc "echo \$\$ >'$work/orca.pid'; exec orca -d braille --debug-file /dev/tty" \
         "$log" </dev/null >/dev/null 2>&1 &
-    # Ready once it listens for windows going away, the last of its listeners. A loaded
-    # machine (a first run, a sanitizer build, tests side by side) can take well over 20 s.
+    track "$!"
+    # Ready once it listens for windows going away, the last of its listeners; a loaded
+    # machine can take well over 20 s.
     ready='registering listener for: window:destroy'
-    for _ in $(seq 900); do
-        [ -s "$work/orca.pid" ] && grep -q "$ready" "$log" 2>/dev/null && break
-        sleep 0.1
-    done
-    orca_pid=$(cat "$work/orca.pid" 2>/dev/null || true)
-    grep -q "$ready" "$log" || fail "Orca did not start"
+    orca_ready() { [ -s "$work/orca.pid" ] && grep -q "$ready" "$log" 2>/dev/null; }
+    wait_until 90 orca_ready || { tail -n 40 "$log" >&2; fail "Orca did not start"; }
+    track "$(cat "$work/orca.pid")"
     start_program
     # Each line: ... SPEECH OUTPUT: 'text'{'established': False}. Orca 43 speaks an announcement
     # as "notification" and the message, later versions the message alone.
@@ -102,53 +88,52 @@ orca)
     focus_told() { spoken | grep -c '^Пуск ' || true; }
     save_focus_told() { spoken | grep -c '^Сохранить график ' || true; }
     about_focus_told() { spoken | grep -c '^О программе\.\.\. ' || true; }
-    wait_until() { # what, a count command, the count
-        for _ in $(seq "$(scaled 450)"); do
-            [ "$($2)" -ge "$3" ] && return 0
-            sleep 0.1
-        done
+    said() { # what, a count command, the count
+        _counted() { [ "$($1)" -ge "$2" ]; }
+        wait_until 45 _counted "$2" "$3" && return 0
         spoken >&2
         fail "Orca did not say $1"
     }
-    wait_until "where the focus is" focus_told 1
+    said "where the focus is" focus_told 1
     before=$(spoken | wc -l)
     xdotool key Return
-    wait_until "the outcome" told 1
+    said "the outcome" told 1
     xdotool key Return
-    wait_until "the outcome again" told 2
-    sleep 1
-    # After the first press, but for the key's own name (with or without a blank, by version),
-    # the outcome once per press and nothing else: the focus has not moved.
-    after=$(spoken | tail -n +"$((before + 1))" | grep -vixF -e 'return ' -e return || true)
-    expected=$(printf '%s\n' "$outcome" "$outcome")
-    [ "$after" = "$expected" ] || { printf '%s\n' "$after" >&2; fail "Orca said more than the outcome"; }
+    said "the outcome again" told 2
 
     # Save chart, twice: each save is told once, with the file's whole path.
     saved="График сохранён: $(realpath "$work")/Grafic2.wmf"
     # Orca closes a sentence that lacks its stop.
     saves_told() { spoken | sed 's/[.]$//' | grep -cxF -- "$saved" || true; }
     xdotool key Tab
-    wait_until "the focus on Save chart" save_focus_told 1
+    said "the focus on Save chart" save_focus_told 1
+    # Orca speaks in the order things happen: whatever the two presses made it say came before
+    # the focus on Save chart. After the first press, but for the keys' own names (with or
+    # without a blank, by version), the outcome once per press and nothing else.
+    after=$(spoken | tail -n +"$((before + 1))" | sed '/^Сохранить график /,$d' \
+        | grep -vix -e 'return *' -e 'tab *' || true)
+    expected=$(printf '%s\n' "$outcome" "$outcome")
+    [ "$after" = "$expected" ] || { printf '%s\n' "$after" >&2; fail "Orca said more than the outcome"; }
     xdotool key Return
-    wait_until "the save" saves_told 1
+    said "the save" saves_told 1
     xdotool key Return
-    wait_until "the second save" saves_told 2
-    sleep 1
-    [ "$(saves_told)" -eq 2 ] || { spoken >&2; fail "Orca told a save more than once"; }
+    said "the second save" saves_told 2
     [ -s "$work/Grafic2.wmf" ] || fail "no Grafic2.wmf"
 
     # A chart key from the button: the range it leaves, in the window's separator.
     zoomed='^Масштаб изменён: X от -2[.,]5 до 0[.,]5, Y от -2[.,]75 до 1[.,]75[.]$'
     zoom_told() { spoken | grep -cE -- "$zoomed" || true; }
     xdotool key ctrl+plus
-    wait_until "the zoomed range" zoom_told 1
+    said "the zoomed range" zoom_told 1
+    # Said after both saves: had one been told twice, that would have come before.
+    [ "$(saves_told)" -eq 2 ] || { spoken >&2; fail "Orca told a save more than once"; }
 
     # Through the fields to About: the box opens with its name and version.
     xdotool key Tab Tab Tab Tab Tab Tab
-    wait_until "the focus on About" about_focus_told 1
+    said "the focus on About" about_focus_told 1
     version_told() { spoken | grep -c 'Версия 1' || true; }
     xdotool key Return
-    wait_until "the About box's version" version_told 1
+    said "the About box's version" version_told 1
     xdotool key Return
     ;;
 *)

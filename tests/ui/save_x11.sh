@@ -6,22 +6,13 @@
 # 1128 x 490, the same size on that screen.
 # Usage: save_x11.sh SAVE_PROBE
 set -euo pipefail
+# shellcheck source=../desktop.sh
+. "$(dirname "$0")/../desktop.sh"
+own_namespaces "$0" "$@"
 
 probe=$1
-work=$(mktemp -d)
-XVFB_PID=
-cleanup() {
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# shellcheck source=../xvfb.sh
-. "$(dirname "$0")/../xvfb.sh"
-# shellcheck source=../emulator.sh
-. "$(dirname "$0")/../emulator.sh"
-start_xvfb "$work" 1920x1080 || exit 1
+desktop_work save_x11
+start_xvfb 1920x1080 || exit 1
 export QT_QPA_PLATFORM=xcb
 
 cd "$work"

@@ -9,33 +9,29 @@
 set -euo pipefail
 # Debian's wine 10 in unstable names no wineserver on PATH; it lives with Wine's libraries.
 PATH=$PATH:/usr/lib/x86_64-linux-gnu/wine:/usr/lib/wine
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../desktop.sh
+. "$here/../desktop.sh"
+# A server left running for a shared prefix (by the tests before) ends first: the one started
+# in the namespaces below could not see it and would run beside it.
+[ -z "${WINEPREFIX:-}" ] || end_wine_server
+own_namespaces "$0" "$@"
 zip=$(realpath "$1")
 probe=$(realpath "$2")
 title='Квадратные уравнения с графиком'
-here=$(cd "$(dirname "$0")" && pwd)
 
-work=$(mktemp -d)
-XVFB_PID= WM_PID=
-cleanup() {
-    wineserver -k 2>/dev/null || true
-    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+desktop_work clipboard_under_wine
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
-
 export WINEPREFIX=${WINEPREFIX:-$work/wine} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+# The Wine server ends before the display it draws on.
+at_end end_wine_server
 unset WINEPATH QT_QPA_PLATFORM QT_PLUGIN_PATH QT_SCALE_FACTOR
-wineserver -k 2>/dev/null || true
 
-# shellcheck source=../xvfb.sh
-. "$here/../xvfb.sh"
-start_xvfb "$work" 1024x768 || exit 1
-start_openbox "$work" || exit 1
+start_xvfb 1024x768 || exit 1
+start_openbox || exit 1
 
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$zip")
@@ -44,22 +40,17 @@ folder=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d)
 (cd "$folder" && exec wine vizozeda.exe </dev/null >"$work/windows.log" 2>&1) &
 disown $! # ended with the Wine server
 
-window=
-for _ in $(seq 120); do
-    window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1) || true
-    [ -n "$window" ] && break
-    sleep 0.5
-done
-[ -n "$window" ] || { cat "$work/windows.log" >&2; fail "no window titled '$title'"; }
+window=$(find_window "^$title\$" 60) || { cat "$work/windows.log" >&2; fail "no window titled '$title'"; }
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+# The chart's client area, which Start draws the parabola in.
+chart=565x246+3+3
+before=$(settled_picture "$window" "$chart") || fail "the window never settled"
 click 72 424 # Start (BitBtn1): the worked example of the start-up texts
+settled_picture "$window" "$chart" "$before" >/dev/null || fail "Start drew no chart"
 click 188 424 # Save chart (BitBtn3): Grafic1.wmf, the picture the copy must hold
-for _ in $(seq 100); do
-    [ -s "$folder/Grafic1.wmf" ] && break
-    sleep 0.1
-done
+wait_until 10 test -s "$folder/Grafic1.wmf" || true
 [ "$(od -An -tx1 -N4 "$folder/Grafic1.wmf" 2>/dev/null | tr -d ' ')" = d7cdc69a ] \
     || fail "Save chart wrote no placeable Grafic1.wmf"
 xdotool key --window "$window" --clearmodifiers ctrl+c

@@ -14,6 +14,13 @@
 set -euo pipefail
 # Debian's wine 10 in unstable names no wineserver on PATH; it lives with Wine's libraries.
 PATH=$PATH:/usr/lib/x86_64-linux-gnu/wine:/usr/lib/wine
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../desktop.sh
+. "$here/../desktop.sh"
+# A server left running for a shared prefix (by the tests before) ends first: the one started
+# in the namespaces below could not see it and would run beside it.
+[ -z "${WINEPREFIX:-}" ] || end_wine_server
+own_namespaces "$0" "$@"
 zip=$(realpath "$1")
 linux_program=$(realpath "$2")
 wmf_dump=$(realpath "$3")
@@ -21,20 +28,8 @@ compare_pictures=$(realpath "$4")
 wmfplay=$5
 out=$6
 title='Квадратные уравнения с графиком'
-here=$(cd "$(dirname "$0")" && pwd)
 
-work=$(mktemp -d)
-XVFB_PID=
-wm_pid=
-linux_pid=
-cleanup() {
-    wineserver -k 2>/dev/null || true
-    [ -n "$linux_pid" ] && kill "$linux_pid" 2>/dev/null || true
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+desktop_work program_under_wine
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -44,17 +39,11 @@ rm -rf "$out"
 mkdir -p "$out"
 export WINEPREFIX=${WINEPREFIX:-$work/wine} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 unset WINEPATH QT_QPA_PLATFORM QT_PLUGIN_PATH QT_SCALE_FACTOR
-wineserver -k 2>/dev/null || true
+# The Wine server ends before the display it draws on.
+at_end end_wine_server
 
-# shellcheck source=../xvfb.sh
-. "$here/../xvfb.sh"
-start_xvfb "$work" 1024x768 || exit 1
-openbox --config-file /dev/null >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+start_xvfb 1024x768 || exit 1
+start_openbox --config-file /dev/null || exit 1
 
 # Window-relative positions of the controls, from the main window's layout.
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
@@ -68,18 +57,15 @@ drive() { # window
     type_into "$1" 144 282 1
     type_into "$1" 144 306 -3
     type_into "$1" 144 330 2
+    # The chart's client area: Start has run once the parabola is drawn there.
+    local before
+    before=$(settled_picture "$1" 565x246+3+3) || fail "the window never settled"
     click "$1" 72 424 # Start (BitBtn1)
-    sleep 1
+    settled_picture "$1" 565x246+3+3 "$before" >/dev/null || fail "Start drew no chart"
 }
-find_window() { # pid log
-    local window= _
-    # Searched again when a window goes away under the search (X's BadWindow).
-    for _ in $(seq 120); do
-        window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1) || true
-        [ -n "$window" ] && break
-        sleep 0.5
-    done
-    if [ -z "$window" ]; then
+program_window() { # pid log
+    local window
+    if ! window=$(find_window "^$title\$" 60); then
         cat "$2" >&2
         fail "no window titled '$title'"
     fi
@@ -88,10 +74,7 @@ find_window() { # pid log
 }
 save_chart() { # window folder
     click "$1" 188 424 # Save chart (BitBtn3)
-    for _ in $(seq 100); do
-        [ -s "$2/Grafic1.wmf" ] && break
-        sleep 0.1
-    done
+    wait_until 10 test -s "$2/Grafic1.wmf" || true
     [ "$(od -An -tx1 -N4 "$2/Grafic1.wmf" 2>/dev/null | tr -d ' ')" = d7cdc69a ] \
         || fail "Save chart wrote no placeable Grafic1.wmf in $2"
 }
@@ -104,10 +87,10 @@ folder=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d)
 (cd "$folder" && exec wine vizozeda.exe </dev/null >"$work/windows.log" 2>&1) &
 windows_pid=$!
 disown "$windows_pid" # ended with the Wine server, without a word from the shell
-window=$(find_window "$windows_pid" "$work/windows.log")
+window=$(program_window "$windows_pid" "$work/windows.log")
 echo "Windows program: window $window"
 drive "$window"
-import -window "$window" "$out/windows.png"
+timeout 20 import -window "$window" "$out/windows.png"
 save_chart "$window" "$folder"
 cp "$folder/Grafic1.wmf" "$out/windows.wmf"
 
@@ -146,18 +129,16 @@ done
 
 # --- Linux, the same input ----------------------------------------------------------------
 # The Windows program ends first, so that the search finds Linux's window.
-wineserver -k 2>/dev/null || true
-for _ in $(seq 100); do
-    ! kill -0 "$windows_pid" 2>/dev/null \
-        && ! xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 && break
-    sleep 0.1
-done
+end_wine_server
+gone() { ! kill -0 "$windows_pid" 2>/dev/null && ! xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; }
+wait_until 10 gone || fail "the Windows program did not end"
 mkdir "$work/linux"
 (cd "$work/linux" && exec "$linux_program" </dev/null >"$work/linux.log" 2>&1) &
 linux_pid=$!
-window=$(find_window "$linux_pid" "$work/linux.log")
+track "$linux_pid"
+window=$(program_window "$linux_pid" "$work/linux.log")
 drive "$window"
-import -window "$window" "$out/linux.png"
+timeout 20 import -window "$window" "$out/linux.png"
 save_chart "$window" "$work/linux"
 cp "$work/linux/Grafic1.wmf" "$out/linux.wmf"
 

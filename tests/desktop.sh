@@ -1,0 +1,248 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
+# Sourced by the tests and scripts that start an X server, a session or accessibility bus, a
+# screen reader, an office suite or Wine.
+#
+# own_namespaces "$0" "$@": first thing, before anything is started. Runs the calling script
+# again in PID, network, IPC and mount namespaces of its own (with a user namespace where it is
+# not root), with a private /tmp, /dev/shm and /var/lib/xkb. X servers and D-Bus listen on
+# abstract sockets, which belong to the network namespace; X locks, Wine's and LibreOffice's
+# sockets and the X keymaps live in those folders; Orca looks for "another screen reader" in
+# /proc. So the test sees no other X server, bus or reader of the machine, and none sees its
+# own; whatever it leaves running ends with it. Where the machine gives no such namespaces,
+# the script says so in one line and exits 77, which CTest counts as a skip.
+#
+# desktop_work NAME: makes the work folder $work and arranges for the end: on a failure the
+# files in $work and a picture of the screen are kept in NAME.failure beside where the script
+# was started (the test's folder in the build tree, under CTest), and removed by a pass; then
+# the commands given to at_end run, every process given to track is ended, the newest first,
+# and $work is removed.
+#
+# start_xvfb [WIDTHxHEIGHT], start_openbox [ARGUMENTS...]: an X server on a free display, which
+# DISPLAY then names, and a window manager on it, each waited for.
+# wait_until SECONDS COMMAND...: runs COMMAND until it succeeds, for at most SECONDS (scaled).
+# find_window TITLE_PATTERN SECONDS [PID]: the id of a shown window whose title matches.
+# settled_picture WINDOW GEOMETRY [BEFORE]: waits until the window's area GEOMETRY
+# (WxH+X+Y) is painted and looks the same twice in a row, and other than BEFORE where given;
+# prints its digest.
+
+# In a build for another architecture, CTest hands the scripts the emulator's command line
+# (VIZOZEDA_EMULATOR, e.g. "qemu-aarch64 -L SYSROOT ...", no spaces inside its words) and how
+# much slower programs run there (VIZOZEDA_TIMEOUT_SCALE); natively both are unset.
+# emulator: the words to put before the program, as an array: "${emulator[@]}" "$program".
+# scaled N: N times the scale, for the bounds a script waits within.
+# shellcheck disable=SC2034 # used by the scripts that source this
+read -ra emulator <<<"${VIZOZEDA_EMULATOR:-}"
+scaled() { echo $(($1 * ${VIZOZEDA_TIMEOUT_SCALE:-1})); }
+
+# Where the script was started: failures leave their evidence here.
+evidence_root=$PWD
+
+own_namespaces() {
+    local script=$1 name
+    shift
+    name=$(basename "$script" .sh)
+    case ${VIZOZEDA_OWN_NAMESPACES:-} in
+    ready) return 0 ;;
+    new)
+        # The first process of a PID namespace gets only the signals it has handlers for.
+        trap 'exit 130' INT
+        trap 'exit 143' TERM
+        _private_folders "$script" "$@"
+        export VIZOZEDA_OWN_NAMESPACES=ready
+        return 0
+        ;;
+    esac
+    local flags=(--pid --fork --kill-child --mount-proc --net --ipc) more=() why
+    [ "$(id -u)" -eq 0 ] || more=(--map-root-user)
+    if ! why=$(unshare "${flags[@]}" "${more[@]}" true 2>&1); then
+        if [ ${#more[@]} -eq 0 ] && unshare "${flags[@]}" --map-root-user true 2>/dev/null; then
+            # Root without the right to make namespaces, as in some containers.
+            more=(--map-root-user)
+        elif ! grep -q ' shared:' /proc/self/mountinfo \
+            && unshare "${flags[@]}" "${more[@]}" --propagation unchanged true 2>/dev/null; then
+            # A chroot whose root is no mount point: its propagation cannot be changed, and
+            # need not be, as no mount here is shared with another namespace.
+            more+=(--propagation unchanged)
+        else
+            echo "$name: skipped: no namespaces of its own to run in (${why//$'\n'/ })"
+            exit 77
+        fi
+    fi
+    exec unshare "${flags[@]}" "${more[@]}" -- \
+        env VIZOZEDA_OWN_NAMESPACES=new "$BASH" "$script" "$@"
+}
+
+# Fresh /tmp, /dev/shm and /var/lib/xkb. What the test reaches under the old /tmp (its own
+# files, its folder, anything its arguments or environment name) is bound into the new one.
+_private_folders() {
+    local old words names name path
+    mapfile -t words < <({
+        printf '%s\n' "$PWD" "$@"
+        env | sed 's/^[^=]*=//; s/[:=, ;]/\n/g'
+    } | grep '^/' | sort -u)
+    mapfile -t names < <({
+        printf '%s\n' "${words[@]}"
+        printf '%s\n' "${words[@]}" | xargs -r -d '\n' realpath -m -- 2>/dev/null
+    } | sed -n 's|^/tmp/\([^/.][^/]*\).*|\1|p' | sort -u)
+    exec {old}</tmp
+    mount -t tmpfs -o mode=1777 vizozeda-tmp /tmp
+    for name in "${names[@]}"; do
+        path=/proc/self/fd/$old/$name
+        if [ -d "$path" ]; then
+            mkdir "/tmp/$name" && mount -c --rbind "$path" "/tmp/$name"
+        elif [ -e "$path" ]; then
+            : >"/tmp/$name" && mount -c --bind "$path" "/tmp/$name"
+        fi
+    done
+    exec {old}<&-
+    cd "$PWD" 2>/dev/null || true
+    for path in /dev/shm /var/lib/xkb; do
+        if [ -d "$path" ]; then
+            mount -t tmpfs -o mode=1777 vizozeda-tmp "$path"
+        fi
+    done
+    # Nothing here needs the network, but some tools resolve localhost.
+    ip link set lo up 2>/dev/null || true
+    # Nor the desktop's display, session bus or runtime folder (a bus may listen there).
+    unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
+    XDG_RUNTIME_DIR=$(mktemp -d /tmp/runtime.XXXXXX)
+    export XDG_RUNTIME_DIR
+}
+
+_tracked=()
+track() { _tracked+=("$@"); }
+_at_end=()
+at_end() { _at_end+=("$1"); }
+
+desktop_work() {
+    _work_name=$1
+    work=$(mktemp -d)
+    trap _desktop_end EXIT
+}
+
+_desktop_end() {
+    local status=$? i
+    if [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
+        keep_evidence
+    elif [ "$status" -eq 0 ]; then
+        # A pass makes an earlier failure's evidence stale.
+        rm -rf "${evidence_root:?}/$_work_name.failure"
+    fi
+    for ((i = 0; i < ${#_at_end[@]}; i++)); do
+        eval "${_at_end[i]}" || true
+    done
+    for ((i = ${#_tracked[@]} - 1; i >= 0; i--)); do
+        kill -- "${_tracked[i]}" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+    exit "$status"
+}
+
+# The files of $work (not its folders: profiles, prefixes) and the screen, kept for a look.
+keep_evidence() {
+    local dir=$evidence_root/$_work_name.failure
+    rm -rf "$dir"
+    mkdir -p "$dir" || return 0
+    find "$work" -maxdepth 1 -type f -exec cp -t "$dir" {} + 2>/dev/null
+    if [ -n "${DISPLAY:-}" ]; then
+        import -window root "$dir/screen.png" 2>/dev/null || true
+    fi
+    echo "$_work_name: its logs and a picture of the screen are kept in $dir" >&2
+}
+
+wait_until() {
+    local seconds=$1 _
+    shift
+    for _ in $(seq "$(($(scaled "$seconds") * 10))"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# shellcheck disable=SC2120 # the size is optional
+start_xvfb() {
+    # Also start_xvfb WORKDIR [SIZE], for a script with a work folder of its own.
+    if [ -d "${1:-}" ]; then
+        work=$1
+        shift
+    fi
+    local size=${1:-1024x768}
+    # X clients hand window titles over in the locale's character set; in one that is not UTF-8
+    # (a fresh root with no LANG) Debian 12's xdotool cannot match the Cyrillic captions. Qt
+    # itself falls back to C.UTF-8 there, so the programs under test see no difference.
+    if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then
+        export LC_CTYPE=C.UTF-8
+    fi
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp \
+        3>"$work/display" </dev/null >"$work/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    track "$XVFB_PID"
+    if ! wait_until 10 grep -q '^[0-9]' "$work/display"; then
+        cat "$work/xvfb.log" >&2
+        echo "Xvfb did not start" >&2
+        return 1
+    fi
+    DISPLAY=":$(head -n1 "$work/display")"
+    export DISPLAY
+}
+
+_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# One window mapped before openbox manages windows is never managed, so never focused.
+# shellcheck disable=SC2120 # so are openbox's options
+start_openbox() {
+    if [ -d "${1:-}" ]; then
+        work=$1
+        shift
+    fi
+    openbox --sm-disable "$@" </dev/null >"$work/openbox.log" 2>&1 &
+    WM_PID=$!
+    track "$WM_PID"
+    if ! wait_until 10 _wm_ready; then
+        cat "$work/openbox.log" >&2
+        echo "openbox did not start" >&2
+        return 1
+    fi
+}
+
+find_window() {
+    local title=$1 seconds=$2 pid=${3:-} window='' _
+    for _ in $(seq "$(($(scaled "$seconds") * 10))"); do
+        # Searched again when a window goes away under the search (X's BadWindow).
+        window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1) || true
+        [ -n "$window" ] && break
+        [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$window" ] && echo "$window"
+}
+
+settled_picture() {
+    local window=$1 geometry=$2 before=${3:-} last='' now colours
+    local end=$((SECONDS + $(scaled 30)))
+    while [ "$SECONDS" -lt "$end" ]; do
+        # import waits for a click to choose a window when its own has gone.
+        xwininfo -id "$window" >/dev/null 2>&1 || return 1
+        # The pixels' digest and how many colours: one alone is a window not painted yet.
+        read -r now colours < <(timeout 10 import -window "$window" -crop "$geometry" +repage \
+            miff:- 2>/dev/null | identify -format '%# %k\n' - 2>/dev/null || true) || true
+        if [ -n "$now" ] && [ "${colours:-1}" -gt 1 ] && [ "$now" = "$last" ] \
+            && [ "$now" != "$before" ]; then
+            echo "$now"
+            return 0
+        fi
+        last=$now
+        sleep 0.1
+    done
+    return 1
+}
+
+# Ends the Wine server of $WINEPREFIX and its programs, and waits (bounded) until it is gone,
+# so that it has written its registry back.
+end_wine_server() {
+    wineserver -k 2>/dev/null || true
+    timeout "$(scaled 30)" wineserver -w 2>/dev/null || true
+}
