@@ -144,8 +144,8 @@ TForm1::TForm1(QWidget *parent)
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     {
         // Each control lays out its text in the font it is created with, before it is given its
-        // own. The form's font (its fields', as the form names it) as that start spares loading a
-        // face that nothing on the form shows. Windows created later keep the usual font.
+        // own: created in the form's own font (as the form gives it), none loads a face that
+        // nothing on the form shows. Windows created later keep the usual font.
         const QFont usual = QApplication::font();
         QFont start(vizozeda::standInFamily(QStringLiteral("MS Sans Serif")));
         start.setPixelSize(11);
