@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chart by keyboard, from anywhere in its window (the chart itself takes no focus):
-// Ctrl+Plus, Ctrl+= and keypad + zoom in, Ctrl+Minus and keypad - zoom out, both about the
-// centre of the plot; Ctrl+arrows scroll by a tenth of the visible range, Ctrl+Right and
-// Ctrl+Up bringing larger values into view; Ctrl+0 undoes the zoom. Like the mouse's zoom and
-// scroll, the keys only change the chart's axis ranges, through the same calls.
+// Ctrl+Plus, Ctrl+= and Ctrl with the keypad's + zoom in, Ctrl+Minus and Ctrl with the keypad's
+// - zoom out, both about the centre of the plot; Ctrl+arrows scroll by a tenth of the visible
+// range, Ctrl+Right and Ctrl+Up bringing larger values into view; Ctrl+0 undoes the zoom. Like the
+// mouse's zoom and scroll, the keys only change the chart's axis ranges, through the same calls.
 
 #include "chart_layout.h"
 
