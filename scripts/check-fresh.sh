@@ -69,7 +69,16 @@ release_root() {
     done
     if [ ${#pids[@]} -ne 0 ]; then
         kill -TERM "${pids[@]}" 2>/dev/null || true
-        sleep 2
+        # Up to two seconds to end by themselves, then no longer asked.
+        local _ left
+        for _ in $(seq 20); do
+            left=0
+            for pid in "${pids[@]}"; do
+                kill -0 "$pid" 2>/dev/null && left=1
+            done
+            [ "$left" -eq 0 ] && break
+            sleep 0.1
+        done
         kill -KILL "${pids[@]}" 2>/dev/null || true
     fi
     local m
