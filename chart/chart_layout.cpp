@@ -35,19 +35,10 @@ QFont pixelFont(const QString &family, int pixelSize, bool bold)
     font.setBold(bold);
     return font;
 }
-
-// The axis texts are the chart's own words and numbers, all in the stand-in face: no other face
-// can be needed for them, so none is looked up. Windows' own faces may lack Cyrillic and keep
-// merging; so does the title, which shares the fields' face and size and so their loaded font.
-QFont ownTextFont(QFont font)
-{
-#ifndef Q_OS_WIN
-    font.setStyleStrategy(QFont::NoFontMerging);
-#endif
-    return font;
-}
 } // namespace
 
+// The axis texts are the chart's own words and numbers. The title keeps merging: it shares the
+// fields' face and size, and so the font already loaded for them.
 QFont titleFont()
 {
     return pixelFont(QStringLiteral("Arial"), 11, false);

@@ -26,4 +26,12 @@ QString standInFamily(const QString &family)
     return family;
 }
 
+QFont ownTextFont(QFont font)
+{
+#ifndef Q_OS_WIN
+    font.setStyleStrategy(QFont::NoFontMerging);
+#endif
+    return font;
+}
+
 } // namespace vizozeda

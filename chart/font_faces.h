@@ -3,6 +3,7 @@
 // The program names the classic Windows faces; other systems draw them with metric-compatible
 // faces, named directly so that no font request pays for matching a missing family.
 
+#include <QFont>
 #include <QString>
 
 namespace vizozeda {
@@ -10,5 +11,10 @@ namespace vizozeda {
 // "Liberation Sans" for "MS Sans Serif" and "Arial", "Liberation Serif" for "MS Serif" and
 // "Times New Roman"; on Windows, and for any other name, the name itself.
 QString standInFamily(const QString &family);
+
+// The font for a text in the program's own words, which the stand-in face holds in full: no
+// other face is looked up for a character it might lack. Windows' own faces may lack Cyrillic,
+// so there the font is returned as it is.
+QFont ownTextFont(QFont font);
 
 } // namespace vizozeda

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pixel_fonts.h"
 
+#include "font_faces.h"
+
 #include <QVariant>
 #include <QWidget>
 
@@ -49,12 +51,8 @@ void applyPixelFonts(QWidget &window)
     for (QWidget *control : controls) {
         if (control->window() != &window)
             continue;
-        if (auto font = ownFont(*control)) {
-#ifndef Q_OS_WIN
-            font->setStyleStrategy(QFont::NoFontMerging);
-#endif
-            control->setFont(*font);
-        }
+        if (const auto font = ownFont(*control))
+            control->setFont(ownTextFont(*font));
     }
 }
 

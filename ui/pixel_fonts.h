@@ -18,9 +18,7 @@ namespace vizozeda {
 std::optional<QFont> parsePixelFont(QStringView text);
 
 // Gives the window and each of its controls the font its "pixelFont" property names; a control
-// without one keeps the window's. A control's own font is for the form's own text, which its
-// face holds, so no other face is looked up for it (Windows' own faces may lack Cyrillic and
-// keep merging).
+// without one keeps the window's. A control's own font is for the form's own text (ownTextFont).
 void applyPixelFonts(QWidget &window);
 
 } // namespace vizozeda
