@@ -176,7 +176,10 @@ start_xvfb() {
     if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then
         export LC_CTYPE=C.UTF-8
     fi
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp \
+    # -noreset: by default the server resets when its last client leaves, and a reset closes
+    # every connection still being set up, so a client that connects just as a short-lived
+    # one (xprop, xdotool) leaves could not open the display.
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
         3>"$work/display" </dev/null >"$work/xvfb.log" 2>&1 &
     XVFB_PID=$!
     track "$XVFB_PID"
@@ -189,19 +192,24 @@ start_xvfb() {
     export DISPLAY
 }
 
-_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# A window mapped while openbox is still starting is never managed, so never shown: openbox
+# reads its map request during its start-up and leaves it queued until some later event.
+# Openbox runs its --startup command once it has started, just before it waits for events;
+# only then are the programs under test started.
+_wm_started() { [ -e "$work/openbox.started" ] || ! kill -0 "$WM_PID" 2>/dev/null; }
 
-# One window mapped before openbox manages windows is never managed, so never focused.
 # shellcheck disable=SC2120 # so are openbox's options
 start_openbox() {
     if [ -d "${1:-}" ]; then
         work=$1
         shift
     fi
-    openbox --sm-disable "$@" </dev/null >"$work/openbox.log" 2>&1 &
+    rm -f "$work/openbox.started"
+    openbox --sm-disable --startup "touch $(printf '%q' "$work/openbox.started")" "$@" \
+        </dev/null >"$work/openbox.log" 2>&1 &
     WM_PID=$!
     track "$WM_PID"
-    if ! wait_until 10 _wm_ready; then
+    if ! wait_until 10 _wm_started || [ ! -e "$work/openbox.started" ]; then
         cat "$work/openbox.log" >&2
         echo "openbox did not start" >&2
         return 1
