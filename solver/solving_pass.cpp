@@ -27,13 +27,6 @@ double storeDouble(Extended value)
     return stored;
 }
 
-struct EquationLine
-{
-    std::string label5;
-    std::string label12;
-    std::string label13;
-};
-
 EquationLine equationLine(double a, double b, double c, std::string_view separator)
 {
     const std::string ta = numberText(a, separator);
@@ -64,11 +57,17 @@ EquationLine equationLine(double a, double b, double c, std::string_view separat
 // plot value depends on x. So the iterations are done once, ending in the state (and with
 // the failure) the last iteration that runs would leave.
 void solveRange(SolverWindow &window, std::int32_t minX, std::int32_t maxX,
-                std::string_view separator)
+                std::string_view separator, PassRecord &record)
 {
-    const double a = textToDouble(window.text(Field::Edit1), separator);
-    const double b = textToDouble(window.text(Field::Edit2), separator);
-    const double c = textToDouble(window.text(Field::Edit3), separator);
+    record.aText = window.text(Field::Edit1);
+    const double a = textToDouble(*record.aText, separator);
+    record.a = a;
+    record.bText = window.text(Field::Edit2);
+    const double b = textToDouble(*record.bText, separator);
+    record.b = b;
+    record.cText = window.text(Field::Edit3);
+    const double c = textToDouble(*record.cText, separator);
+    record.c = c;
 
     window.setVisible(a >= 0 ? StaticText::StaticText2 : StaticText::StaticText1, true);
 
@@ -81,16 +80,20 @@ void solveRange(SolverWindow &window, std::int32_t minX, std::int32_t maxX,
     const Extended cl = c;
     const Extended two = 2;
     const double xv = storeDouble(-bl / (two * al));
+    record.xv = xv;
     const Extended xvl = xv;
     const double yv = storeDouble(((xvl * xvl) * al + bl * xvl) + cl);
+    record.yv = yv;
     window.setText(Field::Edit6, numberText(xv, separator) + " ; " + numberText(yv, separator));
 
     const EquationLine line = equationLine(a, b, c, separator);
     window.setCaption(Caption::Label5, line.label5);
     window.setCaption(Caption::Label12, line.label12);
     window.setCaption(Caption::Label13, line.label13);
+    record.equation = line;
 
     const std::optional<std::int64_t> overflowAt = firstOverflowingX(a, b, c, minX, maxX);
+    record.overflowingX = overflowAt;
     if (overflowAt == minX)
         throw FloatingPointError(kOverflowMessage);
 
@@ -101,17 +104,22 @@ void solveRange(SolverWindow &window, std::int32_t minX, std::int32_t maxX,
         window.addPoints(ParabolaPoints { a, b, c, minX, 1 });
         throw FloatingPointError(kOverflowMessage);
     }
+    record.d = d;
 
     if (d < 0) {
         window.setText(Field::Edit4, kNoZeros);
         window.setText(Field::Edit5, kNoZeros);
     } else if (d == 0) {
-        window.setText(Field::Edit4, numberText(-bl / (two * al), separator) + "; 0");
+        record.root1 = -bl / (two * al);
+        window.setText(Field::Edit4, numberText(*record.root1, separator) + "; 0");
         window.setText(Field::Edit5, std::string());
     } else {
         const Extended root = sqrt(Extended(d));
-        window.setText(Field::Edit4, numberText((-bl - root) / (two * al), separator) + "; 0");
-        window.setText(Field::Edit5, numberText((root + -bl) / (two * al), separator) + "; 0");
+        record.sqrtD = root;
+        record.root1 = (-bl - root) / (two * al);
+        record.root2 = (root + -bl) / (two * al);
+        window.setText(Field::Edit4, numberText(*record.root1, separator) + "; 0");
+        window.setText(Field::Edit5, numberText(*record.root2, separator) + "; 0");
     }
 
     const std::int64_t end = overflowAt ? *overflowAt : std::int64_t(maxX) + 1;
@@ -122,18 +130,29 @@ void solveRange(SolverWindow &window, std::int32_t minX, std::int32_t maxX,
 
 } // namespace
 
-void solvingPass(SolverWindow &window, std::string_view separator)
+void solvingPass(SolverWindow &window, std::string_view separator, PassRecord *passRecord)
 {
+    PassRecord unused;
+    PassRecord &record = passRecord ? *passRecord : unused;
+    record = PassRecord {};
+    record.started = true;
+    record.separator = separator;
+
     window.clearSeries();
-    const std::int32_t maxX = textToInteger(window.text(Field::Edit7));
-    const std::int32_t minX = textToInteger(window.text(Field::Edit8));
+    record.maxXText = window.text(Field::Edit7);
+    const std::int32_t maxX = textToInteger(*record.maxXText);
+    record.maxX = maxX;
+    record.minXText = window.text(Field::Edit8);
+    const std::int32_t minX = textToInteger(*record.minXText);
+    record.minX = minX;
     window.setVisible(StaticText::StaticText1, false);
     window.setVisible(StaticText::StaticText2, false);
     // Wraps after 2147483647 presses instead of overflowing.
     SolveCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(SolveCount) + 1u);
     if (maxX >= minX)
-        solveRange(window, minX, maxX, separator);
+        solveRange(window, minX, maxX, separator, record);
     window.repaintChart();
+    record.finished = true;
 }
 
 } // namespace vizozeda
