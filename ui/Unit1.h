@@ -13,7 +13,9 @@ class TForm1;
 
 namespace vizozeda {
 class Announcer;
-}
+struct PassRecord;
+} // namespace vizozeda
+class TStepsWindow;
 
 class TForm1 : public QWidget
 {
@@ -56,12 +58,16 @@ private:
     void announceSaved(const QString &fileName);
     // The outcome of a pass that ended normally, from the texts it left in the window.
     QString outcome() const;
+    // Ctrl+R: the last pass step by step, in a window of its own made at the first press.
+    void showSteps();
 
     std::unique_ptr<Ui::TForm1> ui;
     std::unique_ptr<Controls> m_controls;
     std::unique_ptr<vizozeda::Announcer> m_announcer;
     bool m_activated = false;
     std::string m_separator;
+    std::unique_ptr<vizozeda::PassRecord> m_lastPass; // what the last pass read and computed
+    TStepsWindow *m_steps = nullptr; // a child window, owned as the controls are
 };
 
 // The main window, created first at start-up.
