@@ -2,7 +2,6 @@
 #include "exact_text.h"
 
 #include "number_text.h"
-#include "spoken_number.h"
 
 namespace vizozeda {
 
@@ -20,11 +19,10 @@ std::optional<Phrase> ifShort(Phrase phrase)
     return phrase;
 }
 
-Phrase integerPhrase(const Integer &value)
+Phrase integerPhrase(const Integer &value, const NumberSpeaker &speak)
 {
-    const std::string text =
-            (value.negative ? std::string(kMinus) : std::string()) + value.magnitude.decimalText();
-    return { text, text };
+    const std::string text = (value.negative ? "-" : "") + value.magnitude.decimalText();
+    return { withTrueMinus(text), speak(text) };
 }
 
 // How many times the factor divides n (not zero), dividing it out.
@@ -41,7 +39,8 @@ int divideOut(Natural &n, std::uint32_t factor)
 }
 
 // p / d in lowest terms, d > 0: a decimal where it terminates, whole numbers included.
-Phrase rationalPhrase(const Integer &p, const Natural &d, std::string_view separator)
+Phrase rationalPhrase(const Integer &p, const Natural &d, std::string_view separator,
+                      const NumberSpeaker &speak)
 {
     Natural rest = d;
     const int twos = divideOut(rest, 2);
@@ -59,9 +58,9 @@ Phrase rationalPhrase(const Integer &p, const Natural &d, std::string_view separ
         while (!value.digits.empty() && value.digits.back() == '0')
             value.digits.pop_back();
         const std::string text = numberLayout(value, separator);
-        return { withTrueMinus(text), spokenNumber(text, separator) };
+        return { withTrueMinus(text), speak(text) };
     }
-    const Phrase numerator = integerPhrase(p);
+    const Phrase numerator = integerPhrase(p, speak);
     const std::string denominator = d.decimalText();
     return { numerator.shown + "/" + denominator, numerator.spoken + " делить на " + denominator };
 }
@@ -82,30 +81,43 @@ std::string rootsWord(const Natural &count)
 }
 
 // q·√r without its sign: "√13", "2√2".
-Phrase rootTerm(const Natural &q, const Natural &r)
+Phrase rootTerm(const Natural &q, const Natural &r, const NumberSpeaker &speak)
 {
     const std::string radicand = r.decimalText();
     if (isOne(q))
-        return { "√" + radicand, "корень из " + radicand };
+        return { "√" + radicand, "корень из " + speak(radicand) };
     const std::string times = q.decimalText();
-    return { times + "√" + radicand, times + " " + rootsWord(q) + " из " + radicand };
+    return { times + "√" + radicand, speak(times) + " " + rootsWord(q) + " из " + speak(radicand) };
 }
 
 // The numerator over d: "(−1 + √13) / 2" where the numerator has two terms, "√2 / 5" where it
 // has one.
-Phrase overDenominator(const Phrase &numerator, bool twoTerms, const Natural &d)
+Phrase overDenominator(const Phrase &numerator, bool twoTerms, const Natural &d,
+                       const NumberSpeaker &speak)
 {
     if (isOne(d))
         return numerator;
     const std::string denominator = d.decimalText();
     if (twoTerms)
         return { "(" + numerator.shown + ") / " + denominator,
-                 numerator.spoken + ", делить на " + denominator };
+                 numerator.spoken + ", делить на " + speak(denominator) };
     return { numerator.shown + " / " + denominator,
-             numerator.spoken + " делить на " + denominator };
+             numerator.spoken + " делить на " + speak(denominator) };
 }
 
 } // namespace
+
+std::string withTrueMinus(std::string_view numberText)
+{
+    std::string text;
+    for (const char c : numberText) {
+        if (c == '-')
+            text += kMinus;
+        else
+            text += c;
+    }
+    return text;
+}
 
 std::size_t characterCount(std::string_view text)
 {
@@ -117,43 +129,45 @@ std::size_t characterCount(std::string_view text)
     return count;
 }
 
-std::optional<Phrase> exactDecimal(const DecimalDigits &value, std::string_view separator)
+std::optional<Phrase> exactDecimal(const DecimalDigits &value, std::string_view separator,
+                                   const NumberSpeaker &speak)
 {
     const std::string text = numberLayout(value, separator);
-    return ifShort({ withTrueMinus(text), spokenNumber(text, separator) });
+    return ifShort({ withTrueMinus(text), speak(text) });
 }
 
-std::optional<Phrase> exactForm(const Surd &value, std::string_view separator)
+std::optional<Phrase> exactForm(const Surd &value, std::string_view separator,
+                                const NumberSpeaker &speak)
 {
     if (value.isRational())
-        return ifShort(rationalPhrase(value.p, value.d, separator));
-    const Phrase term = rootTerm(value.q.magnitude, value.r);
+        return ifShort(rationalPhrase(value.p, value.d, separator, speak));
+    const Phrase term = rootTerm(value.q.magnitude, value.r, speak);
     Phrase numerator;
     if (value.p.isZero()) {
         numerator = term;
         if (value.q.negative)
             numerator = { std::string(kMinus) + term.shown, "минус " + term.spoken };
     } else {
-        const Phrase p = integerPhrase(value.p);
+        const Phrase p = integerPhrase(value.p, speak);
         const bool minus = value.q.negative;
         const std::string sign = minus ? " − " : " + ";
         numerator = { p.shown + sign + term.shown,
                       p.spoken + (minus ? " минус " : " плюс ") + term.spoken };
     }
-    return ifShort(overDenominator(numerator, !value.p.isZero(), value.d));
+    return ifShort(overDenominator(numerator, !value.p.isZero(), value.d, speak));
 }
 
-std::optional<Phrase> plusMinusForm(const Surd &second)
+std::optional<Phrase> plusMinusForm(const Surd &second, const NumberSpeaker &speak)
 {
     if (second.isRational())
         return std::nullopt;
-    const Phrase term = rootTerm(second.q.magnitude, second.r);
+    const Phrase term = rootTerm(second.q.magnitude, second.r, speak);
     Phrase numerator { "±" + term.shown, "плюс минус " + term.spoken };
     if (!second.p.isZero()) {
-        const Phrase p = integerPhrase(second.p);
+        const Phrase p = integerPhrase(second.p, speak);
         numerator = { p.shown + " ± " + term.shown, p.spoken + " плюс минус " + term.spoken };
     }
-    return ifShort(overDenominator(numerator, !second.p.isZero(), second.d));
+    return ifShort(overDenominator(numerator, !second.p.isZero(), second.d, speak));
 }
 
 } // namespace vizozeda

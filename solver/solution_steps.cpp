@@ -5,7 +5,6 @@
 #include "failure.h"
 #include "number_text.h"
 #include "parse_number.h"
-#include "spoken_number.h"
 
 #include <array>
 #include <limits>
@@ -75,7 +74,7 @@ constexpr std::string_view kMinXName = "Минимальное значение 
 class Page
 {
 public:
-    explicit Page(const PassRecord &pass);
+    Page(const PassRecord &pass, const NumberSpeaker &speak);
 
     std::vector<Phrase> lines;
 
@@ -91,6 +90,8 @@ private:
     Phrase factor(Extended value) const;
     std::optional<Phrase> exact(const std::optional<Surd> &value) const;
     std::string largest() const;
+    // A whole number as the page writes it and as a voice reads it.
+    Phrase whole(std::int64_t value) const;
     std::string separatorWord() const;
 
     void rangeFailed(std::string_view name, const std::string &text);
@@ -108,15 +109,17 @@ private:
 
     const PassRecord &m_pass;
     std::string_view m_separator;
+    const NumberSpeaker &m_speak;
     std::optional<ExactEquation> m_exact;
     // Whether the exact D has the sign of the pass's: only then do its exact roots belong to
     // the case the window shows.
     bool m_exactCase = false;
 };
 
-Page::Page(const PassRecord &pass)
+Page::Page(const PassRecord &pass, const NumberSpeaker &speak)
     : m_pass(pass)
     , m_separator(pass.separator)
+    , m_speak(speak)
 {
     build();
 }
@@ -179,7 +182,7 @@ void Page::build()
 Phrase Page::number(Extended value) const
 {
     const std::string text = numberText(value, m_separator);
-    return { withTrueMinus(text), spokenNumber(text, m_separator) };
+    return { withTrueMinus(text), m_speak(text) };
 }
 
 Phrase Page::term(Extended value) const
@@ -202,12 +205,18 @@ std::optional<Phrase> Page::exact(const std::optional<Surd> &value) const
 {
     if (!value)
         return std::nullopt;
-    return exactForm(*value, m_separator);
+    return exactForm(*value, m_separator, m_speak);
 }
 
 std::string Page::largest() const
 {
     return withTrueMinus(numberText(std::numeric_limits<double>::max(), m_separator));
+}
+
+Phrase Page::whole(std::int64_t value) const
+{
+    const std::string text = std::to_string(value);
+    return { withTrueMinus(text), m_speak(text) };
 }
 
 std::string Page::separatorWord() const
@@ -246,12 +255,11 @@ void Page::rangeFailed(std::string_view name, const std::string &text)
 
 void Page::emptyRange()
 {
-    const std::string maxX = withTrueMinus(std::to_string(*m_pass.maxX));
-    const std::string minX = withTrueMinus(std::to_string(*m_pass.minX));
-    lines.push_back(sentence(std::string(kMaxXName) + " " + maxX + " меньше минимального " + minX
-                                     + ": точек нет.",
-                             "Точек нет. " + std::string(kMaxXName) + ", " + maxX
-                                     + ", меньше минимального, " + minX + "."));
+    const Phrase maxX = whole(*m_pass.maxX), minX = whole(*m_pass.minX);
+    lines.push_back(sentence(std::string(kMaxXName) + " " + maxX.shown + " меньше минимального "
+                                     + minX.shown + ": точек нет.",
+                             "Точек нет. " + std::string(kMaxXName) + ", " + maxX.spoken
+                                     + ", меньше минимального, " + minX.spoken + "."));
     lines.push_back(sentence("Коэффициенты не читались: уравнение не решалось.",
                              "Коэффициенты не читались, уравнение не решалось."));
 }
@@ -274,8 +282,8 @@ void Page::coefficientFailed(std::size_t index, const std::string &text)
         // A number, but beyond the double range.
         const std::string beyond =
                 typedValue(text, m_separator).negative ? "по модулю больше" : "больше";
-        const std::string largestSpoken = spokenNumber(
-                numberText(std::numeric_limits<double>::max(), m_separator), m_separator);
+        const std::string largestSpoken =
+                m_speak(numberText(std::numeric_limits<double>::max(), m_separator));
         lines.push_back(sentence(name + ": " + quoted(text) + " " + beyond + " " + largest()
                                          + ", наибольшего числа двойной точности: переполнение.",
                                  name + ". Введено " + spokenTyped(text) + ", это " + beyond
@@ -340,7 +348,7 @@ void Page::notQuadratic()
     Line line;
     line.add("x", "x").equals().add("−C/B", "минус C делить на B").equals();
     line.add(term(-cl)).add(" / ", "делить на").add(factor(bl));
-    line.value(m_exact ? exactForm(m_exact->linearRoot(), m_separator) : std::nullopt,
+    line.value(m_exact ? exactForm(m_exact->linearRoot(), m_separator, m_speak) : std::nullopt,
                number(-cl / bl));
     lines.push_back(line.done());
 }
@@ -375,7 +383,7 @@ void Page::discriminant()
     }
     std::optional<Phrase> exactD;
     if (m_exact)
-        exactD = exactDecimal(m_exact->discriminant(), m_separator);
+        exactD = exactDecimal(m_exact->discriminant(), m_separator, m_speak);
     line.value(exactD, number(*m_pass.d));
     lines.push_back(line.done());
 
@@ -439,7 +447,7 @@ void Page::roots()
     both.add("(", "").add(term(-b)).add(" ± ", "плюс минус").add(term(*m_pass.sqrtD));
     both.add(") / ", ", делить на").add(factor(twoA));
     if (const std::optional<Surd> second = exact ? m_exact->root(true) : std::nullopt) {
-        if (const std::optional<Phrase> form = plusMinusForm(*second))
+        if (const std::optional<Phrase> form = plusMinusForm(*second, m_speak))
             both.equals().add(*form);
     }
     lines.push_back(both.done());
@@ -483,7 +491,7 @@ bool Page::vertexAndBranches()
     x0.add(term(-b)).add(" / ", "делить на").add(factor(Extended(2) * a));
     if (!m_pass.xv)
         return overflowed(x0);
-    x0.value(m_exact ? exactForm(m_exact->vertexX(), m_separator) : std::nullopt,
+    x0.value(m_exact ? exactForm(m_exact->vertexX(), m_separator, m_speak) : std::nullopt,
              number(*m_pass.xv));
     lines.push_back(x0.done());
 
@@ -496,7 +504,7 @@ bool Page::vertexAndBranches()
     y0.add(" + ", "плюс").add(factor(c));
     if (!m_pass.yv)
         return overflowed(y0);
-    y0.value(m_exact ? exactForm(m_exact->vertexY(), m_separator) : std::nullopt,
+    y0.value(m_exact ? exactForm(m_exact->vertexY(), m_separator, m_speak) : std::nullopt,
              number(*m_pass.yv));
     lines.push_back(y0.done());
     branches();
@@ -523,14 +531,14 @@ void Page::factorisation()
     std::optional<Phrase> a;
     std::vector<Root> roots;
     if (m_exact && m_exactCase) {
-        a = exactDecimal(typedValue(*m_pass.aText, m_separator), m_separator);
+        a = exactDecimal(typedValue(*m_pass.aText, m_separator), m_separator, m_speak);
         for (const bool plus : which) {
             const std::optional<Surd> root = m_exact->root(plus);
             if (!root || !root->isRational())
                 break;
             Surd magnitude = *root;
             magnitude.p.negative = false;
-            const std::optional<Phrase> form = exactForm(magnitude, m_separator);
+            const std::optional<Phrase> form = exactForm(magnitude, m_separator, m_speak);
             if (!form)
                 break;
             roots.push_back({ *form, root->sign() });
@@ -570,12 +578,13 @@ void Page::vieta()
     const Extended a = *m_pass.a, b = *m_pass.b, c = *m_pass.c;
     Line sum;
     sum.add("x₁ + x₂", "x один плюс x два").equals().add("−B/A", "минус B делить на A");
-    sum.value(m_exact ? exactForm(m_exact->sumOfRoots(), m_separator) : std::nullopt,
+    sum.value(m_exact ? exactForm(m_exact->sumOfRoots(), m_separator, m_speak) : std::nullopt,
               number(-b / a));
     lines.push_back(sum.done());
     Line product;
     product.add("x₁·x₂", "x один умножить на x два").equals().add("C/A", "C делить на A");
-    product.value(m_exact ? exactForm(m_exact->productOfRoots(), m_separator) : std::nullopt,
+    product.value(m_exact ? exactForm(m_exact->productOfRoots(), m_separator, m_speak)
+                          : std::nullopt,
                   number(c / a));
     lines.push_back(product.done());
 }
@@ -583,15 +592,15 @@ void Page::vieta()
 void Page::plotOverflow()
 {
     const std::int64_t x = *m_pass.overflowingX;
-    const std::string at = withTrueMinus(std::to_string(x));
-    const std::string before = withTrueMinus(std::to_string(x - 1));
+    const Phrase at = whole(x), before = whole(x - 1);
     const bool first = x == *m_pass.minX;
     lines.push_back(sentence(
-            (first ? std::string("График без точек") : "График построен до x = " + before)
-                    + ": при x = " + at + " переполнение, значение y по модулю больше " + largest()
-                    + ", наибольшего числа двойной точности.",
-            (first ? std::string("График без точек") : "График построен до x, равного " + before)
-                    + ". При x, равном " + at
+            (first ? std::string("График без точек") : "График построен до x = " + before.shown)
+                    + ": при x = " + at.shown + " переполнение, значение y по модулю больше "
+                    + largest() + ", наибольшего числа двойной точности.",
+            (first ? std::string("График без точек")
+                   : "График построен до x, равного " + before.spoken)
+                    + ". При x, равном " + at.spoken
                     + ", переполнение, значение y по модулю больше наибольшего числа двойной "
                       "точности."));
     if (first)
@@ -601,9 +610,9 @@ void Page::plotOverflow()
 
 } // namespace
 
-std::vector<Phrase> solutionSteps(const PassRecord &pass)
+std::vector<Phrase> solutionSteps(const PassRecord &pass, const NumberSpeaker &speak)
 {
-    return Page(pass).lines;
+    return Page(pass, speak).lines;
 }
 
 } // namespace vizozeda

@@ -14,7 +14,8 @@ namespace vizozeda {
 // vertex, the branches, the factorisation and Vieta's theorem. Every decimal is the pass's own
 // value in the program's number text with its separator (and a true minus); beside it, where
 // the typed coefficients give a short one, its exact form. Where the pass failed, the step
-// that failed and why; before any pass, "Нажмите «Пуск»."
-std::vector<Phrase> solutionSteps(const PassRecord &pass);
+// that failed and why; before any pass, "Нажмите «Пуск»." The spoken lines are words, each
+// number in them as speak reads it.
+std::vector<Phrase> solutionSteps(const PassRecord &pass, const NumberSpeaker &speak);
 
 } // namespace vizozeda

@@ -5,6 +5,7 @@
 
 #include "font_faces.h"
 #include "pixel_fonts.h"
+#include "reader_sentences.h"
 #include "solution_steps.h"
 
 #include <QAccessible>
@@ -18,6 +19,14 @@
 #include <QTimer>
 
 namespace {
+
+// The page's numbers as every spoken text of the program reads them.
+std::string speakNumber(std::string_view numberText)
+{
+    return vizozeda::spokenNumber(
+                   QString::fromUtf8(numberText.data(), qsizetype(numberText.size())))
+            .toStdString();
+}
 
 // The lines carry subscripts (x₁, x₀) and squares (B²); the program's faces have no subscript
 // digits. Such a digit is drawn as a digit of the equation line's exponent font, below the
@@ -167,7 +176,7 @@ void TStepsWindow::showPass(const vizozeda::PassRecord &pass)
     QListWidget &list = *ui->ListBox1;
     const int row = list.currentRow();
     list.clear();
-    for (const vizozeda::Phrase &line : vizozeda::solutionSteps(pass)) {
+    for (const vizozeda::Phrase &line : vizozeda::solutionSteps(pass, speakNumber)) {
         auto *item = new QListWidgetItem(QString::fromStdString(line.shown), &list);
         // What a screen reader reads for the line.
         item->setData(Qt::AccessibleTextRole, QString::fromStdString(line.spoken));

@@ -2,7 +2,6 @@
 #include "exact_forms.h"
 #include "exact_text.h"
 #include "parse_number.h"
-#include "spoken_number.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +24,12 @@ std::optional<ExactEquation> typed(const std::string &a, const std::string &b, c
                                     vizozeda::typedValue(c, separator));
 }
 
+// Numbers read as they stand, with a true minus: the rules of speech are the interface's.
+std::string speak(std::string_view number)
+{
+    return vizozeda::withTrueMinus(number);
+}
+
 std::string shown(const std::optional<vizozeda::Phrase> &phrase)
 {
     return phrase ? phrase->shown : "-";
@@ -32,7 +37,7 @@ std::string shown(const std::optional<vizozeda::Phrase> &phrase)
 
 std::string shown(const std::optional<Surd> &value, std::string_view separator = ".")
 {
-    return value ? shown(vizozeda::exactForm(*value, separator)) : "-";
+    return value ? shown(vizozeda::exactForm(*value, separator, speak)) : "-";
 }
 
 TEST(ExactForms, FromTheTypedCoefficients)
@@ -68,10 +73,10 @@ TEST(ExactForms, FromTheTypedCoefficients)
         SCOPED_TRACE(std::string(c.a) + ", " + c.b + ", " + c.c);
         const std::optional<ExactEquation> e = typed(c.a, c.b, c.c);
         ASSERT_TRUE(e);
-        EXPECT_EQ(shown(vizozeda::exactDecimal(e->discriminant(), ".")), c.d);
+        EXPECT_EQ(shown(vizozeda::exactDecimal(e->discriminant(), ".", speak)), c.d);
         EXPECT_EQ(shown(e->squareRootOfD()), c.sqrtD);
         const std::optional<Surd> second = e->root(true);
-        EXPECT_EQ(second ? shown(vizozeda::plusMinusForm(*second)) : "-", c.both);
+        EXPECT_EQ(second ? shown(vizozeda::plusMinusForm(*second, speak)) : "-", c.both);
         EXPECT_EQ(shown(e->root(false)), c.x1);
         EXPECT_EQ(shown(e->root(true)), c.x2);
         EXPECT_EQ(shown(e->vertexX()), c.x0);
@@ -192,7 +197,9 @@ TEST(ExactText, ShortFormsOnly)
 
 TEST(ExactText, SpokenForms)
 {
-    const auto spoken = [](const Surd &value) { return vizozeda::exactForm(value, ",")->spoken; };
+    const auto spoken = [](const Surd &value) {
+        return vizozeda::exactForm(value, ",", speak)->spoken;
+    };
     const auto surd = [](int p, int q, int r, int d) {
         return vizozeda::makeSurd(Integer::fromInt(p), Integer::fromInt(q),
                                   Natural(std::uint64_t(r)), Integer::fromInt(d));
@@ -205,35 +212,12 @@ TEST(ExactText, SpokenForms)
     EXPECT_EQ(spoken(surd(0, 5, 3, 1)), "5 корней из 3");
     EXPECT_EQ(spoken(surd(0, 21, 3, 1)), "21 корень из 3");
     EXPECT_EQ(spoken(surd(0, 11, 3, 1)), "11 корней из 3");
-    EXPECT_EQ(vizozeda::plusMinusForm(surd(-1, 1, 13, 2))->spoken,
+    EXPECT_EQ(vizozeda::plusMinusForm(surd(-1, 1, 13, 2), speak)->spoken,
               "−1 плюс минус корень из 13, делить на 2");
 }
 
-TEST(SpokenNumber, FourSignificantDigitsAndATrueMinus)
+TEST(ExactText, TrueMinus)
 {
-    struct Case
-    {
-        const char *text, *separator, *spoken;
-    };
-    const Case cases[] = {
-        { "16", ".", "16" },
-        { "-3", ".", "−3" },
-        { "123456789012345", ".", "123456789012345" }, // whole: as it stands
-        { "0.5", ".", "0.5" },
-        { "-2.25", ",", "−2.25" }, // the separator is ","; "." is no separator here
-        { "-2,25", ",", "−2,25" },
-        { "0.416386945839634", ".", "примерно 0.4164" },
-        { "-2,30277563773199", ",", "примерно −2,303" },
-        { "0,99996", ",", "примерно 1" },
-        { "9999.5", ".", "примерно 10000" },
-        { "0.00012345", ".", "примерно 0.0001235" }, // a half away from zero
-        { "1.5E-7", ".", "1.5 умножить на 10 в степени −7" },
-        { "1.79769313486232E308", ".", "примерно 1.798 умножить на 10 в степени 308" },
-        { "9.99999E20", ".", "примерно 10 в степени 21" },
-        { "-1E20", ".", "−10 в степени 20" },
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(vizozeda::spokenNumber(c.text, c.separator), c.spoken) << c.text;
     EXPECT_EQ(vizozeda::withTrueMinus("-1,5E-7"), "−1,5E−7");
 }
 

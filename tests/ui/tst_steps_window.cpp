@@ -4,6 +4,7 @@
 
 #include "main_window_controls.h"
 #include "modal_closer.h"
+#include "reader_sentences.h"
 #include "steps_window.h"
 
 #include <QAbstractItemDelegate>
@@ -30,6 +31,7 @@ private slots:
     void aFailedStartShowsWhereItFailed();
     void escClosesAndCtrlRReopens();
     void ctrlCCopiesTheLines();
+    void aReaderReadsTheSpokenLines_data();
     void aReaderReadsTheSpokenLines();
     void linesDrawnWithinTheirRows();
     void mainWindowUnchangedUntilTheKey();
@@ -158,17 +160,66 @@ void StepsWindowTest::ctrlCCopiesTheLines()
     QVERIFY(copied.startsWith(QStringLiteral("-1X²-2X+3 = 0\nD = B² − 4·A·C")));
 }
 
+void StepsWindowTest::aReaderReadsTheSpokenLines_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("c");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("spoken");
+    const auto row = [](const char *name, const char *a, const char *b, const char *c, int line,
+                        const char *spoken) {
+        QTest::newRow(name) << QString::fromUtf8(a) << QString::fromUtf8(b) << QString::fromUtf8(c)
+                            << line << QString::fromUtf8(spoken);
+    };
+    row("equation", "-1", "-2", "3", 0, "Уравнение −1 x в квадрате минус 2 x плюс 3 равно 0");
+    row("D", "-1", "-2", "3", 1,
+        "D равно B в квадрате минус 4 A C, равно −2 в квадрате минус 4 умножить на −1 умножить "
+        "на 3, равно 16");
+    row("case", "-1", "-2", "3", 2, "D больше нуля, два корня");
+    row("first root", "-1", "-2", "3", 5, "x один равно 1");
+    row("second root", "-1", "-2", "3", 6, "x два равно −3");
+    // An exact form, then the pass's decimal at four digits.
+    row("surd", "1", "1", "-3", 5,
+        "x один равно −1 минус корень из 13, делить на 2, примерно −2.303");
+    row("fraction", "7", "-8", "1", 5, "x один равно 1 делить на 7, примерно 0.1429");
+    // The decimal is not read where at four digits it is the exact form again.
+    row("exact decimal", "0.1", "0.3", "0.2", 1,
+        "D равно B в квадрате минус 4 A C, равно 0.3 в квадрате минус 4 умножить на 0.1 умножить "
+        "на 0.2, равно 0.01");
+    row("exponent", "1e300", "0", "0", 4,
+        "x ноль равно минус B делить на 2 A, равно 0 делить на 2 на 10 в степени 300, равно 0");
+    row("not a number", "abc", "1", "1", 0,
+        "Коэффициент А. Нужно число, например 2.5. Сейчас введено abc.");
+    row("A = 0", "0", "2", "-3", 3, "x равно минус C делить на B, равно 3 делить на 2, равно 1.5");
+}
+
 void StepsWindowTest::aReaderReadsTheSpokenLines()
 {
-    clickButton("BitBtn1");
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, c);
+    QFETCH(int, row);
+    QFETCH(QString, spoken);
+    setCoefficients(qPrintable(a), qPrintable(b), qPrintable(c));
+    {
+        testsupport::ModalCloser closer; // the failures' boxes
+        clickButton("BitBtn1");
+    }
+    // Back in the main window once a box has closed, as a window manager hands it back.
+    Form1->activateWindow();
+    QTRY_VERIFY(Form1->isActiveWindow());
+    QTRY_VERIFY(QApplication::focusWidget());
     ctrlR();
+    QVERIFY(stepsWindow());
     QAccessibleInterface *list = accessible(lines());
     QCOMPARE(list->childCount(), lines()->count());
-    const auto name = [list](int row) { return list->child(row)->text(QAccessible::Name); };
-    QCOMPARE(name(0), QStringLiteral("Уравнение −1 x в квадрате минус 2 x плюс 3 равно 0"));
-    QCOMPARE(name(2), QStringLiteral("D больше нуля, два корня"));
-    QCOMPARE(name(5), QStringLiteral("x один равно 1"));
-    QCOMPARE(name(6), QStringLiteral("x два равно −3"));
+    QCOMPARE(list->child(row)->text(QAccessible::Name), spoken);
+    // Every line in words a voice reads without naming punctuation.
+    for (int i = 0; i < list->childCount(); ++i) {
+        const QString line = list->child(i)->text(QAccessible::Name);
+        QVERIFY2(vizozeda::readsCleanly(line), qPrintable(line));
+    }
 }
 
 void StepsWindowTest::linesDrawnWithinTheirRows()
