@@ -131,18 +131,21 @@ void Page::build()
         lines.push_back(sentence("Нажмите «Пуск».", "Нажмите Пуск."));
         return;
     }
-    if (!pass.maxX)
+    if (!pass.maxX) {
+        // The last text read is the one that did not convert.
+        if (pass.minXText)
+            return rangeFailed(kMinXName, *pass.minXText);
         return rangeFailed(kMaxXName, *pass.maxXText);
-    if (!pass.minX)
-        return rangeFailed(kMinXName, *pass.minXText);
+    }
     if (*pass.maxX < *pass.minX)
         return emptyRange();
-    const std::array<const std::optional<std::string> *, 3> texts { &pass.aText, &pass.bText,
-                                                                    &pass.cText };
-    const std::array<const std::optional<double> *, 3> values { &pass.a, &pass.b, &pass.c };
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (!*values[i])
-            return coefficientFailed(i, **texts[i]);
+    if (!pass.a) {
+        // The last text read is the one that did not convert.
+        if (pass.cText)
+            return coefficientFailed(2, *pass.cText);
+        if (pass.bText)
+            return coefficientFailed(1, *pass.bText);
+        return coefficientFailed(0, *pass.aText);
     }
     // The texts were read as numbers, so each is one.
     m_exact = ExactEquation::fromTyped(typedValue(*pass.aText, m_separator),
@@ -355,7 +358,7 @@ void Page::notQuadratic()
 
 void Page::equation()
 {
-    const EquationLine &captions = *m_pass.equation;
+    const EquationCaptions &captions = *m_pass.equation;
     const auto term = [this](double value) {
         const Extended v = value;
         return value < 0 ? "минус " + number(-v).spoken : "плюс " + number(v).spoken;

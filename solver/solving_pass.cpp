@@ -27,6 +27,13 @@ double storeDouble(Extended value)
     return stored;
 }
 
+struct EquationLine
+{
+    std::string label5;
+    std::string label12;
+    std::string label13;
+};
+
 EquationLine equationLine(double a, double b, double c, std::string_view separator)
 {
     const std::string ta = numberText(a, separator);
@@ -59,17 +66,14 @@ EquationLine equationLine(double a, double b, double c, std::string_view separat
 void solveRange(SolverWindow &window, std::int32_t minX, std::int32_t maxX,
                 std::string_view separator, PassRecord &record)
 {
-    record.aText = window.text(Field::Edit1);
-    const double a = textToDouble(*record.aText, separator);
-    record.a = a;
-    record.bText = window.text(Field::Edit2);
-    const double b = textToDouble(*record.bText, separator);
-    record.b = b;
-    record.cText = window.text(Field::Edit3);
-    const double c = textToDouble(*record.cText, separator);
-    record.c = c;
+    const double a = textToDouble(window.text(Field::Edit1), separator);
+    const double b = textToDouble(window.text(Field::Edit2), separator);
+    const double c = textToDouble(window.text(Field::Edit3), separator);
 
     window.setVisible(a >= 0 ? StaticText::StaticText2 : StaticText::StaticText1, true);
+    record.a = a;
+    record.b = b;
+    record.c = c;
 
     // (-B) / (2A) with A = 0: a quotient of zero by zero is invalid, otherwise a division by
     // zero. Checked here, as the arithmetic itself runs without traps; so A is never 0 below.
@@ -80,17 +84,17 @@ void solveRange(SolverWindow &window, std::int32_t minX, std::int32_t maxX,
     const Extended cl = c;
     const Extended two = 2;
     const double xv = storeDouble(-bl / (two * al));
-    record.xv = xv;
     const Extended xvl = xv;
+    record.xv = xv;
     const double yv = storeDouble(((xvl * xvl) * al + bl * xvl) + cl);
-    record.yv = yv;
     window.setText(Field::Edit6, numberText(xv, separator) + " ; " + numberText(yv, separator));
+    record.yv = yv;
 
     const EquationLine line = equationLine(a, b, c, separator);
     window.setCaption(Caption::Label5, line.label5);
     window.setCaption(Caption::Label12, line.label12);
     window.setCaption(Caption::Label13, line.label13);
-    record.equation = line;
+    record.equation = EquationCaptions { line.label5, line.label12, line.label13 };
 
     const std::optional<std::int64_t> overflowAt = firstOverflowingX(a, b, c, minX, maxX);
     record.overflowingX = overflowAt;
@@ -128,25 +132,76 @@ void solveRange(SolverWindow &window, std::int32_t minX, std::int32_t maxX,
         throw FloatingPointError(kOverflowMessage);
 }
 
+// The window as the pass sees it: each text it reads goes into the record as well.
+class RecordingWindow : public SolverWindow
+{
+public:
+    RecordingWindow(SolverWindow &window, PassRecord &record)
+        : m_window(window)
+        , m_record(record)
+    {
+    }
+
+    std::string text(Field field) const override
+    {
+        std::string read = m_window.text(field);
+        switch (field) {
+        case Field::Edit1:
+            m_record.aText = read;
+            break;
+        case Field::Edit2:
+            m_record.bText = read;
+            break;
+        case Field::Edit3:
+            m_record.cText = read;
+            break;
+        case Field::Edit7:
+            m_record.maxXText = read;
+            break;
+        case Field::Edit8:
+            m_record.minXText = read;
+            break;
+        default: // the results, which the pass only writes
+            break;
+        }
+        return read;
+    }
+    void setText(Field field, const std::string &text) override { m_window.setText(field, text); }
+    void setCaption(Caption label, const std::string &caption) override
+    {
+        m_window.setCaption(label, caption);
+    }
+    void setVisible(StaticText staticText, bool visible) override
+    {
+        m_window.setVisible(staticText, visible);
+    }
+    void clearSeries() override { m_window.clearSeries(); }
+    void addPoints(const ParabolaPoints &points) override { m_window.addPoints(points); }
+    void repaintChart() override { m_window.repaintChart(); }
+
+private:
+    SolverWindow &m_window;
+    PassRecord &m_record;
+};
+
 } // namespace
 
-void solvingPass(SolverWindow &window, std::string_view separator, PassRecord *passRecord)
+void solvingPass(SolverWindow &target, std::string_view separator, PassRecord *passRecord)
 {
     PassRecord unused;
     PassRecord &record = passRecord ? *passRecord : unused;
     record = PassRecord {};
     record.started = true;
     record.separator = separator;
+    RecordingWindow window(target, record);
 
     window.clearSeries();
-    record.maxXText = window.text(Field::Edit7);
-    const std::int32_t maxX = textToInteger(*record.maxXText);
-    record.maxX = maxX;
-    record.minXText = window.text(Field::Edit8);
-    const std::int32_t minX = textToInteger(*record.minXText);
-    record.minX = minX;
+    const std::int32_t maxX = textToInteger(window.text(Field::Edit7));
+    const std::int32_t minX = textToInteger(window.text(Field::Edit8));
     window.setVisible(StaticText::StaticText1, false);
     window.setVisible(StaticText::StaticText2, false);
+    record.maxX = maxX;
+    record.minX = minX;
     // Wraps after 2147483647 presses instead of overflowing.
     SolveCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(SolveCount) + 1u);
     if (maxX >= minX)
