@@ -7,15 +7,18 @@
 #include <memory>
 #include <string>
 
+class TStepsWindow;
+namespace vizozeda {
+struct PassRecord;
+}
+
 namespace Ui {
 class TForm1;
 }
 
 namespace vizozeda {
 class Announcer;
-struct PassRecord;
-} // namespace vizozeda
-class TStepsWindow;
+}
 
 class TForm1 : public QWidget
 {
@@ -44,6 +47,8 @@ private:
     class Controls;
 
     void activateOnce();
+    // Ctrl+R: the last pass step by step, in a window of its own made at the first press.
+    void showSteps();
     // Reads the separator from the regional settings and hands it to the chart.
     void readRegionalSettings();
     void makeResultsReadable();
@@ -58,8 +63,6 @@ private:
     void announceSaved(const QString &fileName);
     // The outcome of a pass that ended normally, from the texts it left in the window.
     QString outcome() const;
-    // Ctrl+R: the last pass step by step, in a window of its own made at the first press.
-    void showSteps();
 
     std::unique_ptr<Ui::TForm1> ui;
     std::unique_ptr<Controls> m_controls;
