@@ -137,7 +137,7 @@ private:
     }
     // How far a square is raised and a subscript lowered against the line's baseline.
     static qreal raise(const QFont &font) { return qRound(QFontMetricsF(font).ascent() * 0.4); }
-    qreal lower(const QFont &font) const { return qRound(QFontMetricsF(font).ascent() * 0.3); }
+    static qreal lower(const QFont &font) { return qRound(QFontMetricsF(font).ascent() * 0.3); }
     // A line's height with its raised and lowered digits.
     qreal lineHeight(const QFont &font) const
     {
