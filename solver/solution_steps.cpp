@@ -242,7 +242,7 @@ std::string spokenTyped(const std::string &text)
     return withTrueMinus(text);
 }
 
-std::string typedSpoken(const std::string &text)
+std::string whatIsTyped(const std::string &text)
 {
     return text.empty() ? "Поле пустое." : "Сейчас введено " + spokenTyped(text) + ".";
 }
@@ -251,7 +251,7 @@ void Page::rangeFailed(std::string_view name, const std::string &text)
 {
     const std::string named(name);
     lines.push_back(sentence(named + ": " + quoted(text) + " — не целое число.",
-                             named + ". Нужно целое число, например 10. " + typedSpoken(text)));
+                             named + ". Нужно целое число, например 10. " + whatIsTyped(text)));
     lines.push_back(sentence("Пуск остановлен на диапазоне: уравнение не решалось.",
                              "Пуск остановлен на диапазоне, уравнение не решалось."));
 }
@@ -296,7 +296,7 @@ void Page::coefficientFailed(std::size_t index, const std::string &text)
         const std::string example = "2" + std::string(m_separator) + "5";
         lines.push_back(
                 sentence(name + ": " + quoted(text) + " — не число.",
-                         name + ". Нужно число, например " + example + ". " + typedSpoken(text)));
+                         name + ". Нужно число, например " + example + ". " + whatIsTyped(text)));
         // Typed with the other separator, the text would be a number.
         const std::string other = m_separator == "," ? "." : ",";
         std::string mended = text;
