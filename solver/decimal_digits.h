@@ -14,7 +14,8 @@ namespace vizozeda {
 struct DecimalDigits
 {
     bool negative = false;
-    // d1 d2 ... dn with 1 <= n <= 15, d1 != '0', no trailing zeros; empty for zero.
+    // d1 d2 ... dn with d1 != '0' and no trailing zeros; empty for zero. 1 <= n <= 15 in the
+    // digits of a value; any n in a typed number's exact value (parse_number.h).
     std::string digits;
     // The value is 0.d1d2...dn x 10^exponent (0 for zero).
     int exponent = 0;

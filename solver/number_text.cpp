@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "number_text.h"
 
-#include "decimal_digits.h"
-
 #include <cstdint>
 
 namespace vizozeda {
@@ -29,7 +27,11 @@ std::string numberText(Extended value, std::string_view separator)
     if (parts.biasedExponent != 0 && !integerBit)
         return "NAN";
 
-    const DecimalDigits d = decimalDigits(value);
+    return numberLayout(decimalDigits(value), separator);
+}
+
+std::string numberLayout(const DecimalDigits &d, std::string_view separator)
+{
     if (d.digits.empty())
         return "0"; // either sign
     const int count = static_cast<int>(d.digits.size());

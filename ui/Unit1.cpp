@@ -16,6 +16,7 @@
 #include "pixel_fonts.h"
 #include "reader_sentences.h"
 #include "solving_pass.h"
+#include "steps_window.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 
 TForm1 *Form1 = nullptr;
 
@@ -135,6 +137,7 @@ TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TForm1>())
     , m_controls(std::make_unique<Controls>(*ui))
+    , m_lastPass(std::make_unique<vizozeda::PassRecord>())
 {
     vizozeda::installFormAccessibility();
     // Fixed border with a system menu, minimise and close, no maximise; the close button has
@@ -184,6 +187,8 @@ TForm1::TForm1(QWidget *parent)
     connect(ui->Chart1, &ChartWidget::viewChanged, this, &TForm1::describeChart);
     describeChart();
     installChartKeys();
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this), &QShortcut::activated, this,
+            &TForm1::showSteps);
 
     // Centred by its client area, the part of known size: the frame is the window manager's.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -196,7 +201,7 @@ TForm1::~TForm1() = default;
 void TForm1::BitBtn1Click()
 {
     try {
-        vizozeda::solvingPass(*m_controls, m_separator);
+        vizozeda::solvingPass(*m_controls, m_separator, m_lastPass.get());
     } catch (...) {
         passEnded(); // the error report speaks for itself
         throw;
@@ -291,6 +296,8 @@ void TForm1::announceSaved(const QString &fileName)
 
 void TForm1::passEnded()
 {
+    if (m_steps)
+        m_steps->showPass(*m_lastPass);
     describeChart();
     // The equation line's parts changed under the one text that stands for them.
     QAccessibleEvent changed(ui->Label5, QAccessible::NameChanged);
@@ -312,6 +319,15 @@ QString TForm1::outcome() const
     return vizozeda::outcomeSentence(pass,
                                      vizozeda::chartSentence(ui->Chart1->accessibleName(),
                                                              ui->Chart1->accessibleDescription()));
+}
+
+void TForm1::showSteps()
+{
+    if (!m_steps) {
+        m_steps = new TStepsWindow(this);
+        m_steps->showPass(*m_lastPass);
+    }
+    m_steps->present();
 }
 
 void TForm1::makeResultsReadable()

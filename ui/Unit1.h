@@ -7,6 +7,11 @@
 #include <memory>
 #include <string>
 
+class TStepsWindow;
+namespace vizozeda {
+struct PassRecord;
+}
+
 namespace Ui {
 class TForm1;
 }
@@ -42,6 +47,8 @@ private:
     class Controls;
 
     void activateOnce();
+    // Ctrl+R: the last pass step by step, in a window of its own made at the first press.
+    void showSteps();
     // Reads the separator from the regional settings and hands it to the chart.
     void readRegionalSettings();
     void makeResultsReadable();
@@ -62,6 +69,8 @@ private:
     std::unique_ptr<vizozeda::Announcer> m_announcer;
     bool m_activated = false;
     std::string m_separator;
+    std::unique_ptr<vizozeda::PassRecord> m_lastPass; // what the last pass read and computed
+    TStepsWindow *m_steps = nullptr; // a child window, owned as the controls are
 };
 
 // The main window, created first at start-up.
