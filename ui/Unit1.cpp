@@ -24,6 +24,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
+#include <algorithm>
 #include <optional>
 
 TForm1 *Form1 = nullptr;
@@ -194,9 +196,7 @@ TForm1::TForm1(QWidget *parent)
     ui->Label5->setAccessibleName(vizozeda::equationSentence(shownTexts().equation));
     installChartKeys();
 
-    // Centred by its client area, the part of known size: the frame is the window manager's.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        setGeometry(QRect(screen->geometry().center() - rect().center(), size()));
+    placeOnScreen();
     ui->BitBtn1->setFocus();
 }
 
@@ -388,6 +388,24 @@ QString TForm1::passFailureSentence(const std::exception &failure) const
 QString TForm1::saveFailureSentence(const std::exception &) const
 {
     return vizozeda::saveFailedSentence(vizozeda::pictureFileName(vizozeda::SolveCount));
+}
+
+void TForm1::placeOnScreen()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Centred by its client area, the part of known size: the frame is the window manager's.
+    const QRect centred(screen->geometry().center() - rect().center(), size());
+    // A window too large for the screen (a high scale on a small screen) would have its title
+    // bar above the top: then its frame goes to the top left of the free area instead, where
+    // it can still be moved.
+    const QRect area = screen->availableGeometry();
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    if (centred.top() - titleBar < area.top() || centred.left() < area.left())
+        move(std::max(centred.left(), area.left()), std::max(centred.top() - titleBar, area.top()));
+    else
+        setGeometry(centred);
 }
 
 void TForm1::makeResultsReadable()

@@ -52,6 +52,8 @@ private:
     // Reads the separator from the regional settings and hands it to the chart.
     void readRegionalSettings();
     void makeResultsReadable();
+    // Centred on the screen, its title bar on it.
+    void placeOnScreen();
     // What a screen reader learns of the chart, after every pass however it ends and after
     // every change of view; and of the equation line, after every pass.
     void describeChart();
