@@ -142,16 +142,24 @@ orca)
     # ends its sentence, "selected" or not as the keys come).
     value_told() { spoken | grep -cxE -e "$1( selected)?[.]" || true; }
     # Each key once the last one's focus is told: a reader drops what a quicker key overtakes.
-    a_focus_told() { spoken | grep -c '^Коэффициент А ' || true; }
-    count=$(a_focus_told)
-    xdotool key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
-    said "the focus on Коэффициент А" a_focus_told $((count + 1))
+    focus_told_on() { spoken | grep -c -- "^$1 " || true; }
+    _told_more() { [ "$(focus_told_on "$1")" -gt "$2" ]; }
+    back_to() { # the control's name: Shift+Tab reaches it
+        local count
+        count=$(focus_told_on "$1")
+        xdotool key shift+Tab
+        wait_until 45 _told_more "$1" "$count" && return 0
+        spoken >&2
+        fail "Orca did not say the focus on $1"
+    }
+    for name in 'Минимальное значение X' 'Максимальное значение X' 'Коэффициент С' \
+        'Коэффициент В' 'Коэффициент А'; do
+        back_to "$name"
+    done
     for value in -1 3 -12,5; do
         xdotool key ctrl+a
         xdotool type -- "$value"
-        count=$(save_focus_told)
-        xdotool key shift+Tab
-        said "the focus on Save chart" save_focus_told $((count + 1))
+        back_to 'Сохранить график'
         told=$(value_told "$value")
         xdotool key Tab
         said "the field's $value whole" "value_told $value" $((told + 1))
