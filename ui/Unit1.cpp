@@ -364,23 +364,12 @@ QString TForm1::passFailureSentence(const std::exception &failure) const
         return {};
     if (field) {
         const QLineEdit *edit = m_controls->edit(*field);
-        switch (*field) {
-        case Field::Edit4:
-        case Field::Edit5: // the roots share their caption
-            facts.field = ui->Label4->text();
-            break;
-        case Field::Edit6:
-            facts.field = edit->accessibleName();
-            break;
-        case Field::Edit1:
-        case Field::Edit2:
-        case Field::Edit3:
-        case Field::Edit7:
-        case Field::Edit8:
-            facts.field = edit->accessibleName();
+        // The roots share their caption; every other field has a name of its own. The user
+        // types into the enabled ones.
+        facts.field = field == Field::Edit4 || field == Field::Edit5 ? ui->Label4->text()
+                                                                     : edit->accessibleName();
+        if (edit->isEnabled())
             facts.typed = edit->text();
-            break;
-        }
     }
     return vizozeda::failureSentence(facts);
 }
@@ -398,8 +387,8 @@ void TForm1::placeOnScreen()
     // Centred by its client area, the part of known size: the frame is the window manager's.
     const QRect centred(screen->geometry().center() - rect().center(), size());
     // A window too large for the screen (a high scale on a small screen) would have its title
-    // bar above the top: then its frame goes to the top left of the free area instead, where
-    // it can still be moved.
+    // bar above the top, out of reach: then its frame goes to the top of the free area, and
+    // no further left than the area's edge.
     const QRect area = screen->availableGeometry();
     const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
     if (centred.top() - titleBar < area.top() || centred.left() < area.left())

@@ -84,6 +84,21 @@ bool isNumberText(const QString &text, const QString &separator)
     return true;
 }
 
+// Where the text would be a number with the other decimal separator: which one the field
+// takes.
+QString separatorHint(const QString &typed, const QString &separator)
+{
+    const bool comma = separator == QLatin1String(",");
+    if (!comma && separator != QLatin1String("."))
+        return {};
+    const QChar other = comma ? QLatin1Char('.') : QLatin1Char(',');
+    if (!typed.contains(other)
+        || !isNumberText(QString(typed).replace(other, separator), separator))
+        return {};
+    return comma ? QStringLiteral(" Дробную часть пишите через запятую.")
+                 : QStringLiteral(" Дробную часть пишите через точку.");
+}
+
 } // namespace
 
 QString spokenNumber(const QString &numberText)
@@ -318,24 +333,10 @@ QString failureSentence(const FailureFacts &failure)
                                                      : QStringLiteral(" Сейчас введено ")
                                                                + *failure.typed + QLatin1Char('.');
     switch (failure.kind) {
-    case Kind::NotANumber: {
-        QString sentence = failure.field + QStringLiteral(". Нужно число, например 2")
-                           + failure.separator + QStringLiteral("5.") + typed;
-        // The text would be a number with the other separator: say which one the field takes.
-        if (failure.typed
-            && (failure.separator == QLatin1String(",")
-                || failure.separator == QLatin1String("."))) {
-            const QString other = failure.separator == QLatin1String(",") ? QStringLiteral(".")
-                                                                          : QStringLiteral(",");
-            if (failure.typed->contains(other)
-                && isNumberText(QString(*failure.typed).replace(other, failure.separator),
-                                failure.separator))
-                sentence += failure.separator == QLatin1String(",")
-                                    ? QStringLiteral(" Дробную часть пишите через запятую.")
-                                    : QStringLiteral(" Дробную часть пишите через точку.");
-        }
-        return sentence;
-    }
+    case Kind::NotANumber:
+        return failure.field + QStringLiteral(". Нужно число, например 2") + failure.separator
+               + QStringLiteral("5.") + typed
+               + (failure.typed ? separatorHint(*failure.typed, failure.separator) : QString());
     case Kind::NotAnInteger:
         return failure.field + QStringLiteral(". Нужно целое число, например 10.") + typed;
     case Kind::ZeroA:
