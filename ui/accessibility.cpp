@@ -104,7 +104,6 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        // The program's fields show their text as it is; none hides it as a password.
         QString str = t == QAccessible::Value ? edit()->text() : QString();
         if (str.isEmpty())
             str = QAccessibleWidget::text(t);
@@ -250,7 +249,9 @@ QAccessibleInterface *formAccessible(const QString &key, QObject *object)
     if (!object || !object->isWidgetType())
         return nullptr;
     auto *w = static_cast<QWidget *>(object);
-    if (qobject_cast<QLineEdit *>(w))
+    // A field that hides its text keeps Qt's own interface, which hides it from readers too.
+    if (const auto *edit = qobject_cast<QLineEdit *>(w);
+        edit && edit->echoMode() == QLineEdit::Normal)
         return new FieldAccessible(w);
     if (layoutOf(w))
         return new FormAccessible(w);
