@@ -6,8 +6,9 @@
 #   orca: Orca, Debian's screen reader: Start pressed twice with Enter must be spoken twice as
 #         the outcome of the pass, and nothing else but the key; Save chart pressed twice must
 #         be spoken once a save with the file's name; a chart key with the range it leaves; the
-#         About box with its version; a field's value whole as it takes the focus; and none of
-#         the program's texts with what a voice reads out as punctuation. Speech stays on, as
+#         About box with its version; a field's value whole as it takes the focus; a failure
+#         with the field to mend; and none of the program's texts with what a voice reads out
+#         as punctuation. Speech stays on, as
 #         Orca 48 presents announcements only then; its log shows what it says, with or
 #         without sound.
 # Usage: desktop_x11.sh bus|orca VIZOZEDA [SCREENSHOT.png]
@@ -164,6 +165,17 @@ orca)
         xdotool key Tab
         said "the field's $value whole" "value_told $value" $((told + 1))
     done
+
+    # A failure: beside the box's own text, which field to mend and how.
+    xdotool key ctrl+a
+    xdotool type abc
+    xdotool key Return
+    mend_told() {
+        spoken | grep -c 'Коэффициент А[.] Нужно число, например 2[.,]5[.] Сейчас введено abc[.]' \
+            || true
+    }
+    said "what to mend" mend_told 1
+    xdotool key Return
 
     # What the program says holds nothing a voice reads out as punctuation; the fields' values
     # are read as they stand.
