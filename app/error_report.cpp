@@ -26,13 +26,14 @@ QString reportText(const QString &message)
     return text;
 }
 
-void showErrorReport(const QString &message)
+void showErrorReport(const QString &message, const QString &spoken)
 {
     const QPointer<QWidget> active = QApplication::activeWindow();
     QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle),
                     reportText(message), QMessageBox::Ok, active);
     // The message quotes what the user typed.
     box.setTextFormat(Qt::PlainText);
+    box.setAccessibleDescription(spoken);
     box.exec();
     // The window that was active before becomes active again, even where no window manager
     // hands the activation back.

@@ -20,7 +20,8 @@ QString withFullStop(const QString &message);
 QString reportText(const QString &message);
 
 // Shows the message (plain text, never markup) with an error icon and one OK button, modal
-// over the active window, and returns when the user has dismissed it.
-void showErrorReport(const QString &message);
+// over the active window, and returns when the user has dismissed it. `spoken`, where given, is
+// what a screen reader tells beside the box's text: the box shows nothing more.
+void showErrorReport(const QString &message, const QString &spoken = {});
 
 } // namespace vizozeda

@@ -18,13 +18,47 @@ namespace {
 
 const std::string kNoZeros = "Нулей нет!";
 
-// A value the pass keeps as a double; storing one beyond the double range is an overflow.
-double storeDouble(Extended value)
+// An arithmetic fault in the value shown in `field`: the failure carries the field, so that
+// the report can say which.
+[[noreturn]] void faultIn(Field field, const char *message)
+{
+    FloatingPointError failure(message);
+    failure.setField(field);
+    throw failure;
+}
+
+// A value the pass keeps as a double; storing one beyond the double range is an overflow of
+// the result shown in `field`.
+double storeDouble(Extended value, Field field)
 {
     const double stored = value.toDouble();
     if (std::isinf(stored))
-        throw FloatingPointError(kOverflowMessage);
+        faultIn(field, kOverflowMessage);
     return stored;
+}
+
+// The field's text converted, a failure of it carrying the field.
+template<typename Convert>
+auto converted(const SolverWindow &window, Field field, Convert convert)
+{
+    try {
+        return convert(window.text(field));
+    } catch (Failure &failure) {
+        failure.setField(field);
+        throw;
+    }
+}
+
+double coefficient(const SolverWindow &window, Field field, std::string_view separator)
+{
+    return converted(window, field, [separator](const std::string &text) {
+        return textToDouble(text, separator);
+    });
+}
+
+std::int32_t rangeEnd(const SolverWindow &window, Field field)
+{
+    return converted(window, field, [](const std::string &text) { return textToInteger(text); });
 }
 
 struct EquationLine
@@ -66,9 +100,9 @@ EquationLine equationLine(double a, double b, double c, std::string_view separat
 void solveRange(SolverWindow &window, std::int32_t minX, std::int32_t maxX,
                 std::string_view separator, PassRecord &record)
 {
-    const double a = textToDouble(window.text(Field::Edit1), separator);
-    const double b = textToDouble(window.text(Field::Edit2), separator);
-    const double c = textToDouble(window.text(Field::Edit3), separator);
+    const double a = coefficient(window, Field::Edit1, separator);
+    const double b = coefficient(window, Field::Edit2, separator);
+    const double c = coefficient(window, Field::Edit3, separator);
 
     window.setVisible(a >= 0 ? StaticText::StaticText2 : StaticText::StaticText1, true);
     record.a = a;
@@ -78,15 +112,15 @@ void solveRange(SolverWindow &window, std::int32_t minX, std::int32_t maxX,
     // (-B) / (2A) with A = 0: a quotient of zero by zero is invalid, otherwise a division by
     // zero. Checked here, as the arithmetic itself runs without traps; so A is never 0 below.
     if (a == 0)
-        throw FloatingPointError(b == 0 ? kInvalidOpMessage : kZeroDivideMessage);
+        faultIn(Field::Edit1, b == 0 ? kInvalidOpMessage : kZeroDivideMessage);
     const Extended al = a;
     const Extended bl = b;
     const Extended cl = c;
     const Extended two = 2;
-    const double xv = storeDouble(-bl / (two * al));
+    const double xv = storeDouble(-bl / (two * al), Field::Edit6);
     const Extended xvl = xv;
     record.xv = xv;
-    const double yv = storeDouble(((xvl * xvl) * al + bl * xvl) + cl);
+    const double yv = storeDouble(((xvl * xvl) * al + bl * xvl) + cl, Field::Edit6);
     window.setText(Field::Edit6, numberText(xv, separator) + " ; " + numberText(yv, separator));
     record.yv = yv;
 
@@ -106,7 +140,7 @@ void solveRange(SolverWindow &window, std::int32_t minX, std::int32_t maxX,
     if (std::isinf(d)) {
         // The first iteration adds its point before D is stored.
         window.addPoints(ParabolaPoints { a, b, c, minX, 1 });
-        throw FloatingPointError(kOverflowMessage);
+        faultIn(Field::Edit4, kOverflowMessage);
     }
     record.d = d;
 
@@ -196,8 +230,8 @@ void solvingPass(SolverWindow &target, std::string_view separator, PassRecord *p
     RecordingWindow window(target, record);
 
     window.clearSeries();
-    const std::int32_t maxX = textToInteger(window.text(Field::Edit7));
-    const std::int32_t minX = textToInteger(window.text(Field::Edit8));
+    const std::int32_t maxX = rangeEnd(window, Field::Edit7);
+    const std::int32_t minX = rangeEnd(window, Field::Edit8);
     window.setVisible(StaticText::StaticText1, false);
     window.setVisible(StaticText::StaticText2, false);
     record.maxX = maxX;

@@ -65,7 +65,7 @@ focus_on_start() { [ "$(focus_told)" -ge "$1" ]; }
 wait_until 45 focus_on_start 1 || { spoken >&2; fail "Orca did not say where the focus is"; }
 
 xdotool key Return
-said "the outcome" 'Ветви параболы направлены вниз, вершина параболы -1 ; 4, нули функции 1; 0 и -3; 0' 1
+said "the outcome" 'Уравнение минус 1 x в квадрате минус 2 x плюс 3 равно 0. Ветви параболы направлены вниз. Вершина в точке x = −1, y = 4. Нули функции x = −3 и x = 1' 1
 before=$(spoken | wc -l)
 xdotool key ctrl+r
 first='Уравнение −1 x в квадрате минус 2 x плюс 3 равно 0'
