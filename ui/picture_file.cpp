@@ -247,16 +247,24 @@ bool makeRoom(int fd, off_t oldSize, const QByteArray &bytes)
     return room;
 }
 
-// Rewrites the old file itself: a failure before its first byte is overwritten leaves the old
-// picture; one after it (writing, cutting to length, flushing, closing) is told all the same.
+// Rewrites the old file itself, the regular file checked as old. It is opened without waiting,
+// so that a FIFO or device put at the name since is refused, never waited on. A failure before
+// its first byte is overwritten leaves the old picture; one after it (writing, cutting to
+// length, flushing, closing) is told all the same.
 void writeInPlace(const QString &fileName, int folder, const QByteArray &name,
-                  const QByteArray &bytes)
+                  const struct stat &old, const QByteArray &bytes)
 {
-    const int fd = ::openat(folder, name.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::openat(folder, name.constData(),
+                            O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         throw cannotCreate(fileName);
     struct stat st = {};
-    bool written = ::fstat(fd, &st) == 0 && makeRoom(fd, st.st_size, bytes);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != old.st_dev
+        || st.st_ino != old.st_ino) {
+        ::close(fd);
+        throw cannotCreate(fileName);
+    }
+    bool written = makeRoom(fd, st.st_size, bytes);
     if (written) {
         const off_t size = bytes.size();
         written = writeAt(fd, bytes.constData(), qsizetype(std::min(size, st.st_size)), 0)
@@ -304,10 +312,10 @@ void writeResolved(const QString &fileName, int folderFd, const QByteArray &name
 {
     struct stat old = {};
     const bool exists = ::fstatat(folderFd, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
-    // A folder in the way, or a file the user may not write, is not replaced; nor a link that
-    // came after the walk.
+    // Only a regular file the user may write is replaced or rewritten: not a folder, a FIFO (a
+    // write would wait for a reader), a device, a socket, nor a link that came after the walk.
     if (exists
-        && (S_ISDIR(old.st_mode) || S_ISLNK(old.st_mode)
+        && (!S_ISREG(old.st_mode)
             || ::faccessat(folderFd, name.constData(), W_OK, AT_EACCESS) != 0))
         throw cannotCreate(fileName);
 
@@ -319,13 +327,13 @@ void writeResolved(const QString &fileName, int folderFd, const QByteArray &name
     if (fd < 0) {
         if (!exists || !refused())
             throw cannotCreate(fileName);
-        writeInPlace(fileName, folderFd, name, bytes);
+        writeInPlace(fileName, folderFd, name, old, bytes);
         return;
     }
     if (exists && !takeOver(fd, old)) {
         ::close(fd);
         ::unlinkat(folderFd, temporary.constData(), 0);
-        writeInPlace(fileName, folderFd, name, bytes);
+        writeInPlace(fileName, folderFd, name, old, bytes);
         return;
     }
     if (!finish(fd, bytes)) {
@@ -337,7 +345,7 @@ void writeResolved(const QString &fileName, int folderFd, const QByteArray &name
         ::unlinkat(folderFd, temporary.constData(), 0);
         if (!inPlace)
             throw cannotCreate(fileName);
-        writeInPlace(fileName, folderFd, name, bytes);
+        writeInPlace(fileName, folderFd, name, old, bytes);
     }
 }
 
