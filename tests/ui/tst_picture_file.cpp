@@ -38,7 +38,7 @@ const QString kName = QStringLiteral("Grafic0.wmf");
 const QString kNoFailure = QStringLiteral("(no failure)");
 
 // What the name holds, or the link there leads to.
-enum class Node { Fifo, Null, Full, NoDriver, Socket, Picture };
+enum class Node { Fifo, Null, Full, NoDriver, Socket, Picture, Huge };
 // The node at the name itself; behind a link to the folder "nodes" beside it; behind a link
 // to the system's own /dev/null or /dev/full.
 enum class Place { AtName, Linked, System };
@@ -87,8 +87,8 @@ QMap<QString, QString> snapshot()
 {
     QMap<QString, QString> found;
     for (const QString &folder : { QStringLiteral("."), QStringLiteral("nodes") }) {
-        const QStringList names = QDir(folder).entryList(
-                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden
+                                                         | QDir::System | QDir::NoDotAndDotDot);
         for (const QString &name : names) {
             const QString path = folder + QLatin1Char('/') + name;
             found.insert(path, describe(path));
@@ -135,7 +135,14 @@ QString make(Node node, const QByteArray &path)
     }
     case Node::Picture: {
         QFile f(QFile::decodeName(path));
-        made = f.open(QIODevice::WriteOnly) && f.write(oldPicture()) == oldPicture().size() ? 0 : -1;
+        const QByteArray old = oldPicture();
+        made = f.open(QIODevice::WriteOnly) && f.write(old) == old.size() ? 0 : -1;
+        break;
+    }
+    case Node::Huge: {
+        // Sparse: beyond what the save keeps of an old picture to put it back.
+        QFile f(QFile::decodeName(path));
+        made = f.open(QIODevice::WriteOnly) && f.resize(64 * 1024 * 1024 + 1) ? 0 : -1;
         break;
     }
     }
@@ -194,8 +201,8 @@ void TestPictureFile::initTestCase()
 {
     QVERIFY(m_root.isValid());
     // Nobody must reach the tmpfs mounted below.
-    QVERIFY(QFile::setPermissions(m_root.path(), QFile::permissions(m_root.path())
-                                                         | QFile::ExeOther | QFile::ExeGroup));
+    QVERIFY(QFile::setPermissions(m_root.path(), QFile::permissions(m_root.path()) | QFile::ExeOther
+                                                         | QFile::ExeGroup));
 }
 
 void TestPictureFile::hostileTargets_data()
@@ -208,12 +215,13 @@ void TestPictureFile::hostileTargets_data()
     QTest::addColumn<QString>("message");
 
     const QString refused = QStringLiteral("Cannot create file Grafic0.wmf");
+    const QString writeError = QStringLiteral("Stream write error");
     // Root would replace the node by a new file. A user writes in place where the folder
     // refuses a new file, or a new file could not keep the owner (another's node in a sticky
     // folder all may write): there a FIFO without a reader would hold the save for ever and a
     // device would take the picture.
-    QTest::newRow("FIFO, as root") << Node::Fifo << Place::AtName << 0777 << Saver::Root
-                                   << qint64(0) << refused;
+    QTest::newRow("FIFO, as root")
+            << Node::Fifo << Place::AtName << 0777 << Saver::Root << qint64(0) << refused;
     QTest::newRow("FIFO, read-only folder")
             << Node::Fifo << Place::AtName << 0555 << Saver::User << qint64(0) << refused;
     QTest::newRow("FIFO, sticky folder all may write")
@@ -222,8 +230,8 @@ void TestPictureFile::hostileTargets_data()
             << Node::Fifo << Place::Linked << 0777 << Saver::Root << qint64(0) << refused;
     QTest::newRow("link to a FIFO, read-only folder")
             << Node::Fifo << Place::Linked << 0555 << Saver::User << qint64(0) << refused;
-    QTest::newRow("device, as root") << Node::Null << Place::AtName << 0777 << Saver::Root
-                                     << qint64(0) << refused;
+    QTest::newRow("device, as root")
+            << Node::Null << Place::AtName << 0777 << Saver::Root << qint64(0) << refused;
     QTest::newRow("device, read-only folder")
             << Node::Null << Place::AtName << 0555 << Saver::User << qint64(0) << refused;
     QTest::newRow("link to a device, as root")
@@ -234,12 +242,27 @@ void TestPictureFile::hostileTargets_data()
             << Node::Null << Place::System << 0777 << Saver::User << qint64(0) << refused;
     QTest::newRow("link to /dev/full")
             << Node::Full << Place::System << 0777 << Saver::User << qint64(0) << refused;
-    QTest::newRow("socket, as root") << Node::Socket << Place::AtName << 0777 << Saver::Root
-                                     << qint64(0) << refused;
+    QTest::newRow("socket, as root")
+            << Node::Socket << Place::AtName << 0777 << Saver::Root << qint64(0) << refused;
     QTest::newRow("socket, read-only folder")
             << Node::Socket << Place::AtName << 0555 << Saver::User << qint64(0) << refused;
     QTest::newRow("link to a socket, as root")
             << Node::Socket << Place::Linked << 0777 << Saver::Root << qint64(0) << refused;
+
+    // A file size limit, the old picture longer than the new one: no byte of it is lost. In
+    // place, the old picture too must fit, to be put back if a later step fails.
+    const qint64 newLength = newPicture().size();
+    const qint64 oldLength = oldPicture().size();
+    QTest::newRow("size limit below the new picture, replacing")
+            << Node::Picture << Place::AtName << 0777 << Saver::Root << newLength - 1 << writeError;
+    QTest::newRow("size limit below the new picture, in place")
+            << Node::Picture << Place::AtName << 0555 << Saver::User << newLength - 1 << writeError;
+    QTest::newRow("size limit below the old picture, in place")
+            << Node::Picture << Place::AtName << 0555 << Saver::User << oldLength - 1 << writeError;
+    QTest::newRow("size limit the old picture's length, in place")
+            << Node::Picture << Place::AtName << 0555 << Saver::User << oldLength << kNoFailure;
+    QTest::newRow("huge file, in place")
+            << Node::Huge << Place::AtName << 0555 << Saver::User << qint64(0) << refused;
 }
 
 void TestPictureFile::hostileTargets()
