@@ -211,24 +211,26 @@ void MainWindowCommandsTest::failures_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("shown"); // left to right, the typed text isolated
     QTest::addColumn<int>("solveCount"); // after the failed press
     QTest::addColumn<QString>("mended"); // the field's start-up text
 
-    QTest::newRow("range not an integer") << "Edit7"
-                                          << "2.5"
-                                          << "'2.5' is not a valid integer value." << 0 << "2";
+    QTest::newRow("range not an integer")
+            << "Edit7"
+            << "2.5"
+            << "\u200E'\u20682.5\u2069' is not a valid integer value." << 0 << "2";
     QTest::newRow("coefficient not a number")
             << "Edit1"
             << "abc"
-            << "'abc' is not a valid floating point value." << 1 << "-1";
+            << "\u200E'\u2068abc\u2069' is not a valid floating point value." << 1 << "-1";
     QTest::newRow("overflow") << "Edit1"
                               << "1e400"
                               << "Floating point overflow." << 1 << "-1";
     QTest::newRow("markup shown as typed")
             << "Edit2"
             << "<b>x</b><img src=x>"
-            << "'<b>x</b><img src=x>' is not a valid floating point value." << 1 << "-2";
+            << "\u200E'\u2068<b>x</b><img src=x>\u2069' is not a valid floating point value." << 1
+            << "-2";
 }
 
 void MainWindowCommandsTest::failures()
