@@ -364,8 +364,8 @@ void writeResolved(const QString &fileName, int folderFd, const QByteArray &name
     if (!withinSizeLimit(bytes.size()))
         throw Failure(kWriteError);
 
-    // Only a refusal sends the picture into the old file itself: in place, a failure would
-    // lose the old picture too.
+    // Only a refusal sends the picture into the old file itself: in place, a failure that
+    // putting the old picture back meets too (a failing disk) loses it.
     auto refused = [] { return errno == EACCES || errno == EPERM; };
     QByteArray temporary;
     const int fd = createBeside(folderFd, name, exists ? 0600 : 0666, temporary);
