@@ -154,7 +154,8 @@ void MainWindowCommandsTest::enterInAFieldSolves()
     field->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), field);
     QTest::keyClick(Form1->windowHandle(), Qt::Key_Return);
-    QCOMPARE(closer.texts(), QStringList("'abc' is not a valid floating point value."));
+    QCOMPARE(closer.texts(),
+             QStringList("\u200E'\u2068abc\u2069' is not a valid floating point value."));
     QTRY_COMPARE(QApplication::focusWidget(), field);
 }
 
@@ -227,7 +228,7 @@ void MainWindowCommandsTest::failures_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("shown"); // left to right, the typed text isolated
     QTest::addColumn<int>("solveCount"); // after the failed press
     QTest::addColumn<QString>("mended"); // the field's start-up text
     QTest::addColumn<QString>("spoken"); // beside the box; %1 the decimal separator
@@ -235,17 +236,17 @@ void MainWindowCommandsTest::failures_data()
     QTest::newRow("range not an integer")
             << "Edit7"
             << "2.5"
-            << "'2.5' is not a valid integer value." << 0 << "2"
+            << "\u200E'\u20682.5\u2069' is not a valid integer value." << 0 << "2"
             << "Максимальное значение X. Нужно целое число, например 10. Сейчас введено 2.5.";
     QTest::newRow("range empty")
             << "Edit8"
             << ""
-            << "'' is not a valid integer value." << 0 << "-4"
+            << "\u200E'\u2068\u2069' is not a valid integer value." << 0 << "-4"
             << "Минимальное значение X. Нужно целое число, например 10. Сейчас поле пустое.";
     QTest::newRow("coefficient not a number")
             << "Edit1"
             << "abc"
-            << "'abc' is not a valid floating point value." << 1 << "-1"
+            << "\u200E'\u2068abc\u2069' is not a valid floating point value." << 1 << "-1"
             << "Коэффициент \u0410. Нужно число, например 2%15. Сейчас введено abc.";
     QTest::newRow("overflow") << "Edit3"
                               << "1e400"
@@ -258,7 +259,8 @@ void MainWindowCommandsTest::failures_data()
     QTest::newRow("markup shown as typed")
             << "Edit2"
             << "<b>x</b><img src=x>"
-            << "'<b>x</b><img src=x>' is not a valid floating point value." << 1 << "-2"
+            << "\u200E'\u2068<b>x</b><img src=x>\u2069' is not a valid floating point value." << 1
+            << "-2"
             << "Коэффициент \u0412. Нужно число, например 2%15. Сейчас введено <b>x</b><img "
                "src=x>.";
 }
@@ -336,7 +338,8 @@ void MainWindowCommandsTest::pointInACommaLocale()
     control<QLineEdit>("Edit3")->setText("2.5");
     ModalCloser closer;
     clickButton("BitBtn1");
-    QCOMPARE(closer.texts(), QStringList("'2.5' is not a valid floating point value."));
+    QCOMPARE(closer.texts(),
+             QStringList("\u200E'\u20682.5\u2069' is not a valid floating point value."));
     QCOMPARE(closer.boxes.front().spoken,
              QString("Коэффициент \u0421. Нужно число, например 2,5. Сейчас введено 2.5. Дробную "
                      "часть пишите через запятую."));
