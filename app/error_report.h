@@ -34,10 +34,6 @@ struct ReportText
     QString shown;
 };
 
-// The length of a quoted text (escapes counted as shown) that the box lays out in full: about
-// a line of it, which a box as wide as the screen allows still holds unbroken.
-inline constexpr qsizetype kShownQuote = 80;
-
 ReportText reportText(const QString &message);
 
 // Shows the message (plain text, never markup) with an error icon and one OK button, modal

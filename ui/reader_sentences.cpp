@@ -4,6 +4,7 @@
 #include "failure.h"
 #include "number_text.h"
 #include "parse_number.h"
+#include "visible_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -325,13 +326,38 @@ QString copiedSentence(bool withResults)
                        : QStringLiteral("Скопирован график.");
 }
 
+namespace {
+
+// What the field holds, quoted as the error report quotes it (what a voice would skip or the
+// bus would cut at written out), or where the report shortens it, told by its length: no
+// voice should read it out whole.
+QString typedSentence(const QString &typed)
+{
+    if (typed.isEmpty())
+        return QStringLiteral(" Сейчас поле пустое.");
+    if (typed.size() <= kShownQuote) {
+        const QString visible = visibleText(typed);
+        if (visible.size() <= kShownQuote)
+            return QStringLiteral(" Сейчас введено ") + visible + QLatin1Char('.');
+    }
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        if (!(typed[i].isLowSurrogate() && i > 0 && typed[i - 1].isHighSurrogate()))
+            ++characters;
+    }
+    // After «из» the count takes the genitive: «из 81 знака», «из 100 знаков».
+    const bool one = characters % 10 == 1 && characters % 100 != 11;
+    return QStringLiteral(" Сейчас введён текст из %1 %2.")
+            .arg(characters)
+            .arg(one ? QStringLiteral("знака") : QStringLiteral("знаков"));
+}
+
+} // namespace
+
 QString failureSentence(const FailureFacts &failure)
 {
     using Kind = FailureFacts::Kind;
-    const QString typed = !failure.typed             ? QString()
-                          : failure.typed->isEmpty() ? QStringLiteral(" Сейчас поле пустое.")
-                                                     : QStringLiteral(" Сейчас введено ")
-                                                               + *failure.typed + QLatin1Char('.');
+    const QString typed = failure.typed ? typedSentence(*failure.typed) : QString();
     switch (failure.kind) {
     case Kind::NotANumber:
         return failure.field + QStringLiteral(". Нужно число, например 2") + failure.separator

@@ -140,7 +140,9 @@ struct FailureFacts
 
 // "Коэффициент А. Нужно число, например 2,5. Сейчас введено abc."; with a separator the text
 // lacks, "Дробную часть пишите через запятую."; "Коэффициент А равен нулю, уравнение не
-// квадратное."; "Коэффициент В. Число слишком большое. Сейчас введено 1e400."
+// квадратное."; "Коэффициент В. Число слишком большое. Сейчас введено 1e400." The typed text is
+// quoted as the error report quotes it (visibleText), and one the report shortens is told by
+// its length: "Сейчас введён текст из 1000000 знаков."
 QString failureSentence(const FailureFacts &failure);
 
 } // namespace vizozeda

@@ -427,6 +427,21 @@ void TestReaderSentences::failureSentence_data()
     QTest::newRow("no number with either")
             << vizozeda::FailureFacts { Kind::NotANumber, a, "1.2.3", "," }
             << "Коэффициент А. Нужно число, например 2,5. Сейчас введено 1.2.3.";
+    // Quoted as the error report quotes it: what a voice would skip or the bus cut at, written
+    // out; a text the report shortens, by its length.
+    QTest::newRow("control characters written out")
+            << vizozeda::FailureFacts { Kind::NotANumber, a, QString::fromUtf16(u"5\0x\u202E", 4),
+                                        "," }
+            << "Коэффициент А. Нужно число, например 2,5. Сейчас введено 5\\x00x\\u202E.";
+    QTest::newRow("a long text by its length")
+            << vizozeda::FailureFacts { Kind::NotANumber, b, QString(1000000, 'x'), "," }
+            << "Коэффициент В. Нужно число, например 2,5. Сейчас введён текст из 1000000 знаков.";
+    QTest::newRow("long, written out")
+            << vizozeda::FailureFacts { Kind::NotANumber, b, QString(21, QChar(0x1B)), "," }
+            << "Коэффициент В. Нужно число, например 2,5. Сейчас введён текст из 21 знака.";
+    QTest::newRow("as long as is quoted")
+            << vizozeda::FailureFacts { Kind::NotANumber, c, QString(80, '7'), "," }
+            << "Коэффициент С. Нужно число, например 2,5. Сейчас введено " + QString(80, '7') + ".";
     QTest::newRow("empty") << vizozeda::FailureFacts { Kind::NotANumber, a, "", "," }
                            << "Коэффициент А. Нужно число, например 2,5. Сейчас поле пустое.";
     QTest::newRow("not an integer")
