@@ -30,6 +30,13 @@ DecimalDigits decimalDigits(Extended value);
 
 // The same by the general arithmetic alone, the only one where the compiler has no 128-bit
 // integers (32-bit targets); for tests that hold the two against each other.
+//
+// The fast path, one 128-bit product or quotient for values from about 1E-10 to 1E47, takes a
+// fifth of the general arithmetic's instructions: 340-370 against 1,300-1,650 a call on amd64
+// and on arm64 alike (36 against 66-79 ns here, bench_solver's BM_DecimalDigits against
+// BM_DecimalDigitsGeneral, medians of 5). A redraw of the chart makes 33 such texts; with
+// nearestExtended's fast path this one saves 15 % of its instructions on amd64 (1.34 M
+// against 1.59 M) and 12 % on arm64 (1.51 M against 1.71 M, counted under qemu-aarch64).
 DecimalDigits decimalDigitsWithoutFastPath(Extended value);
 
 } // namespace vizozeda
