@@ -117,25 +117,19 @@ BENCHMARK(BM_NumberText)->DenseRange(0, 5);
 
 // The digits with the 128-bit fast path and by the general arithmetic alone, as the targets
 // without 128-bit integers make them for every value: what the fast path saves.
-void BM_DecimalDigits(benchmark::State &state)
+template<vizozeda::DecimalDigits (*digitsOf)(vizozeda::Extended)>
+void digits(benchmark::State &state)
 {
     const vizozeda::Extended value = benchValue(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        vizozeda::DecimalDigits digits = vizozeda::decimalDigits(value);
+        vizozeda::DecimalDigits digits = digitsOf(value);
         benchmark::DoNotOptimize(digits.digits.data());
     }
 }
-BENCHMARK(BM_DecimalDigits)->DenseRange(0, 5);
-
-void BM_DecimalDigitsGeneral(benchmark::State &state)
-{
-    const vizozeda::Extended value = benchValue(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        vizozeda::DecimalDigits digits = vizozeda::decimalDigitsWithoutFastPath(value);
-        benchmark::DoNotOptimize(digits.digits.data());
-    }
-}
-BENCHMARK(BM_DecimalDigitsGeneral)->DenseRange(0, 5);
+BENCHMARK(digits<vizozeda::decimalDigits>)->Name("BM_DecimalDigits")->DenseRange(0, 5);
+BENCHMARK(digits<vizozeda::decimalDigitsWithoutFastPath>)
+        ->Name("BM_DecimalDigitsGeneral")
+        ->DenseRange(0, 5);
 
 // Decimal to the nearest extended value, with the fast path and without: a power of ten the
 // chart's scales ask for, typed coefficients, and values beyond the fast path's reach.
