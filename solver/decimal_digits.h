@@ -36,7 +36,8 @@ DecimalDigits decimalDigits(Extended value);
 // and on arm64 alike (36 against 66-79 ns here, bench_solver's BM_DecimalDigits against
 // BM_DecimalDigitsGeneral, medians of 5). A redraw of the chart makes 33 such texts; with
 // nearestExtended's fast path this one saves 15 % of its instructions on amd64 (1.34 M
-// against 1.59 M) and 12 % on arm64 (1.51 M against 1.71 M, counted under qemu-aarch64).
+// against 1.59 M) and 12 % on arm64 (1.51 M against 1.71 M, counted under qemu-aarch64);
+// 3 % of a redraw of 2^32 points, where the curve costs most (4.19 M against 4.34 M).
 DecimalDigits decimalDigitsWithoutFastPath(Extended value);
 
 } // namespace vizozeda
