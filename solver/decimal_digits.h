@@ -22,10 +22,11 @@ struct DecimalDigits
 
 // The digits of the exact binary value m x 2^e of value's 80 bits, by integer arithmetic
 // alone, alike on every target and independent of the C library and the locale. value must
-// not be an infinity or a NaN (biased exponent 0x7FFF). Every other encoding is taken at its
-// face value m x 2^(max(biased exponent, 1) - 16446): zeros, normals, denormals, the
-// pseudo-denormals (biased exponent 0 with the integer bit set, which the x87 reads as the
-// normal value of the same bits) and unnormals (integer bit clear above exponent 0).
+// not be an infinity or a NaN (biased exponent kExponentAllOnes). Every other encoding is
+// taken at its face value m x 2^(max(biased exponent, 1) - kScaleBias): zeros, normals,
+// denormals, the pseudo-denormals (biased exponent 0 with the integer bit set, which the x87
+// reads as the normal value of the same bits) and unnormals (integer bit clear above exponent
+// 0).
 DecimalDigits decimalDigits(Extended value);
 
 // The same by the general arithmetic alone, the only one where the compiler has no 128-bit
