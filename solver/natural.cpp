@@ -155,11 +155,6 @@ void Natural::shiftRight(int bits)
     trim();
 }
 
-void Natural::shiftRightOne()
-{
-    shiftRight(1);
-}
-
 void Natural::subtract(const Natural &other)
 {
     std::int64_t borrow = 0;

@@ -30,7 +30,6 @@ public:
 
     void shiftLeft(int bits); // bits >= 0
     void shiftRight(int bits); // bits >= 0, dropping the bits shifted out
-    void shiftRightOne();
 
     // this -= other, other <= this
     void subtract(const Natural &other);
