@@ -77,7 +77,7 @@ Natural squareRoot(const Natural &n)
         Natural remainder = n;
         Natural next = remainder.divideWhole(x);
         next.add(x);
-        next.shiftRightOne();
+        next.shiftRight(1);
         if (compare(next, x) >= 0)
             return x;
         x = std::move(next);
