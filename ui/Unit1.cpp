@@ -6,6 +6,7 @@
 #include "Unit2.h"
 #include "accessibility.h"
 #include "chart_clipboard.h"
+#include "chart_interaction.h"
 #include "chart_keys.h"
 #include "command_guard.h"
 #include "disabled_text.h"
@@ -273,7 +274,7 @@ void TForm1::describeChart()
 
 void TForm1::installChartKeys()
 {
-    auto *keys = new vizozeda::ChartKeys(ui->Chart1);
+    auto *keys = vizozeda::installChartInteraction(*ui->Chart1).keys;
     connect(keys, &vizozeda::ChartKeys::pressed, this, &TForm1::announceView);
 }
 
