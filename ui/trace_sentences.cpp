@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "trace_sentences.h"
+
+#include "decimal_digits.h"
+#include "reader_sentences.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cstdlib>
+
+namespace vizozeda {
+
+namespace {
+
+constexpr int kSpokenDigits = 4;
+const QChar kMinus(0x2212);
+
+// Plain digits with the decimal point `point` places from their left (point may lie outside
+// them: zeros fill the gap).
+QString fixed(const std::string &digits, int point, const QString &separator)
+{
+    const auto n = static_cast<int>(digits.size());
+    const QString d = QString::fromStdString(digits);
+    if (point <= 0)
+        return QStringLiteral("0") + separator + QString(-point, QLatin1Char('0')) + d;
+    if (point >= n)
+        return d + QString(point - n, QLatin1Char('0'));
+    return d.left(point) + separator + d.mid(point);
+}
+
+QString joinedWithAnd(const QStringList &items)
+{
+    if (items.size() <= 1)
+        return items.join(QString());
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" и ")
+           + items.last();
+}
+
+QString change(double from, double to)
+{
+    if (to > from)
+        return QStringLiteral("возрастает");
+    if (to < from)
+        return QStringLiteral("убывает");
+    return QStringLiteral("не меняется");
+}
+
+} // namespace
+
+QString spokenNumber(double value, std::string_view separator)
+{
+    DecimalDigits d = decimalDigits(Extended(value));
+    if (d.digits.empty())
+        return QStringLiteral("0");
+    const QString sep = QString::fromUtf8(separator.data(), qsizetype(separator.size()));
+    const auto n = static_cast<int>(d.digits.size());
+    const bool integer = d.exponent >= n && d.exponent <= 15;
+    bool rounded = false;
+    if (!integer && n > kSpokenDigits) {
+        // Rounded in magnitude by the next digit; 9995 becomes 1000 one place up.
+        const bool up = d.digits[kSpokenDigits] >= '5';
+        d.digits.resize(kSpokenDigits);
+        if (up) {
+            int i = kSpokenDigits - 1;
+            while (i >= 0 && d.digits[i] == '9')
+                d.digits[i--] = '0';
+            if (i < 0) {
+                d.digits.insert(d.digits.begin(), '1');
+                d.digits.pop_back();
+                ++d.exponent;
+            } else {
+                ++d.digits[i];
+            }
+        }
+        while (d.digits.size() > 1 && d.digits.back() == '0')
+            d.digits.pop_back();
+        rounded = true;
+    }
+    QString text;
+    if (d.exponent >= -3 && d.exponent <= 15) {
+        text = fixed(d.digits, d.exponent, sep);
+    } else {
+        const int power = d.exponent - 1;
+        text = fixed(d.digits, 1, sep) + QStringLiteral(" на 10 в степени ")
+               + (power < 0 ? QString(kMinus) : QString()) + QString::number(std::abs(power));
+    }
+    if (d.negative)
+        text.prepend(kMinus);
+    return rounded ? QStringLiteral("примерно ") + text : text;
+}
+
+QString pointSentence(const TracedPoint &p, std::string_view separator)
+{
+    const auto number = [separator](double v) { return spokenNumber(v, separator); };
+    QString sentence = QStringLiteral("Точка %1 из %2. x = %3, y = %4.")
+                               .arg(QString::number(p.index + 1), QString::number(p.count),
+                                    number(p.x), number(p.y));
+    if (p.kinds & landmark::Zero)
+        sentence += QStringLiteral(" Ноль функции.");
+    if (p.kinds & landmark::NearZero)
+        sentence += QStringLiteral(" Ноль функции между x = %1 и x = %2.")
+                            .arg(number(std::min(p.x, p.neighbourX)),
+                                 number(std::max(p.x, p.neighbourX)));
+    if (p.kinds & (landmark::Vertex | landmark::NearVertex)) {
+        sentence += p.kinds & landmark::Vertex ? QStringLiteral(" Вершина")
+                                               : QStringLiteral(" Ближайшая к вершине точка");
+        if (p.kinds & landmark::Lowest)
+            sentence += QStringLiteral(", наименьшее значение");
+        else if (p.kinds & landmark::Highest)
+            sentence += QStringLiteral(", наибольшее значение");
+        sentence += QLatin1Char('.');
+    }
+    if (p.kinds & landmark::YAxis)
+        sentence += QStringLiteral(" Пересечение с осью Y.");
+    return sentence;
+}
+
+QString endSentence(bool last)
+{
+    return last ? QStringLiteral("Последняя точка.") : QStringLiteral("Первая точка.");
+}
+
+QString noPointsSentence()
+{
+    return QStringLiteral("Точек нет.");
+}
+
+QString soundUnavailableSentence()
+{
+    return QStringLiteral("Звук недоступен.");
+}
+
+QString shapeSentence(const CurveShape &shape, std::optional<bool> opensUp,
+                      std::string_view separator)
+{
+    if (shape.count == 0)
+        return {};
+    const auto number = [separator](double v) { return spokenNumber(v, separator); };
+    const auto at = [&](const CurvePoint &p) {
+        return number(p.y) + QStringLiteral(" при x = ") + number(p.x);
+    };
+    QStringList sentences;
+    if (opensUp)
+        sentences << (*opensUp ? QStringLiteral("Парабола, ветви вверх.")
+                               : QStringLiteral("Парабола, ветви вниз."));
+    if (shape.count == 1) {
+        sentences << QStringLiteral("Одна точка, x = %1, y = %2.")
+                             .arg(number(shape.first.x), number(shape.first.y));
+    } else if (shape.turn) {
+        sentences << QStringLiteral("Слева направо y %1 от %2 до %3, затем %4 до %5.")
+                             .arg(change(shape.first.y, shape.turn->y), at(shape.first),
+                                  at(*shape.turn), change(shape.turn->y, shape.last.y),
+                                  at(shape.last));
+    } else {
+        sentences << QStringLiteral("Слева направо y %1 от %2 до %3.")
+                             .arg(change(shape.first.y, shape.last.y), at(shape.first),
+                                  at(shape.last));
+    }
+    QString axes;
+    if (shape.xCrossings.empty()) {
+        axes = QStringLiteral("Ось X на графике не пересекается");
+    } else {
+        // «при x = −3 и x = 1» where every crossing is a point, each told whole otherwise.
+        const bool atPoints = std::all_of(shape.xCrossings.begin(), shape.xCrossings.end(),
+                                          [](const XCrossing &c) { return c.left == c.right; });
+        QStringList at;
+        for (const XCrossing &c : shape.xCrossings) {
+            if (atPoints)
+                at << QStringLiteral("x = ") + number(c.left);
+            else if (c.left == c.right)
+                at << QStringLiteral("при x = ") + number(c.left);
+            else
+                at << QStringLiteral("между x = %1 и x = %2").arg(number(c.left), number(c.right));
+        }
+        if (atPoints)
+            at.first().prepend(QStringLiteral("при "));
+        axes = QStringLiteral("Ось X пересекается ") + joinedWithAnd(at);
+    }
+    axes += shape.yAtZero ? QStringLiteral(", ось Y при y = ") + number(*shape.yAtZero)
+                          : QStringLiteral(", ось Y на графике не пересекается");
+    sentences << axes + QLatin1Char('.');
+    return sentences.join(QLatin1Char(' '));
+}
+
+QString viewShowsSentence(std::uint64_t visible, std::uint64_t count, unsigned vertexSides)
+{
+    // «Видна 1 точка», «Видно 3 точки»: the verb agrees where the count ends in a one.
+    const bool one = visible % 10 == 1 && visible % 100 != 11;
+    QString sentence = (one ? QStringLiteral("Видна ") : QStringLiteral("Видно "))
+                       + pointsText(visible) + QStringLiteral(" из ") + QString::number(count)
+                       + QLatin1Char('.');
+    QStringList where;
+    if (vertexSides & outside::Below)
+        where << QStringLiteral("ниже");
+    if (vertexSides & outside::Above)
+        where << QStringLiteral("выше");
+    if (vertexSides & outside::Left)
+        where << QStringLiteral("левее");
+    if (vertexSides & outside::Right)
+        where << QStringLiteral("правее");
+    if (!where.isEmpty())
+        sentence += QStringLiteral(" Вершина ") + where.join(QStringLiteral(" и "))
+                    + QStringLiteral(" видимой области.");
+    return sentence;
+}
+
+} // namespace vizozeda
