@@ -13,7 +13,8 @@ class TForm1;
 
 namespace vizozeda {
 class Announcer;
-}
+class ChartReading;
+} // namespace vizozeda
 
 class TForm1 : public QWidget
 {
@@ -52,6 +53,7 @@ private:
     // The chart's keys, each told to a screen reader with the range it leaves on screen.
     void installChartKeys();
     void announceView();
+    QString viewSentence() const;
     // A save that succeeded, told with the file's whole path.
     void announceSaved(const QString &fileName);
     // The outcome of a pass that ended normally, from the texts it left in the window.
@@ -60,6 +62,7 @@ private:
     std::unique_ptr<Ui::TForm1> ui;
     std::unique_ptr<Controls> m_controls;
     std::unique_ptr<vizozeda::Announcer> m_announcer;
+    vizozeda::ChartReading *m_reading = nullptr; // the trace, the shape, the sound, the table
     bool m_activated = false;
     std::string m_separator;
 };

@@ -130,6 +130,25 @@ QString soundUnavailableSentence()
     return QStringLiteral("Звук недоступен.");
 }
 
+QString nothingInViewSentence()
+{
+    return QStringLiteral("В видимой области точек нет.");
+}
+
+QString copiedRowsSentence(std::uint64_t rows, std::uint64_t selected)
+{
+    if (rows < selected)
+        return QStringLiteral("Скопированы первые %1 строк из %2.")
+                .arg(QString::number(rows), QString::number(selected));
+    // The verb and the noun take the form of the count's last digits, as «точка» does.
+    const std::uint64_t lastTwo = rows % 100, last = rows % 10;
+    if (last == 1 && lastTwo != 11)
+        return QStringLiteral("Скопирована %1 строка.").arg(QString::number(rows));
+    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        return QStringLiteral("Скопированы %1 строки.").arg(QString::number(rows));
+    return QStringLiteral("Скопировано %1 строк.").arg(QString::number(rows));
+}
+
 QString shapeSentence(const CurveShape &shape, std::optional<bool> opensUp,
                       std::string_view separator)
 {

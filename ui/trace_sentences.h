@@ -38,6 +38,11 @@ QString endSentence(bool last);
 QString noPointsSentence();
 // «Звук недоступен.»
 QString soundUnavailableSentence();
+// Alt+P where the view shows no point: «В видимой области точек нет.»
+QString nothingInViewSentence();
+// Ctrl+C in the table: «Скопировано 9 строк.», or where the selection held more than could be
+// copied «Скопированы первые 100000 строк из 4294967296.»
+QString copiedRowsSentence(std::uint64_t rows, std::uint64_t selected);
 
 // «Парабола, ветви вверх. Слева направо y убывает от 12 при x = −5 до −4 при x = −1, затем
 // возрастает до 12 при x = 3. Ось X пересекается при x = −3 и x = 1, ось Y при y = −3.»; empty
