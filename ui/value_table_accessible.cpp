@@ -72,7 +72,8 @@ public:
             s.selectable = true;
             s.focusable = true;
             s.selected = m_view->isRowSelected(dataRow());
-            s.focused = m_view->hasFocus() && m_column == 0 && m_view->currentRow() == dataRow();
+            s.focused = m_view->hasFocus() && m_column == m_view->currentColumn()
+                        && m_view->currentRow() == dataRow();
         }
         s.invisible = rect().isEmpty();
         return s;
@@ -162,7 +163,7 @@ public:
         const auto current = view()->currentRow();
         if (!current || !view()->hasFocus())
             return nullptr;
-        return cellAt(int(*current - base()), 0);
+        return cellAt(int(*current - base()), view()->currentColumn());
     }
     QAccessibleInterface *childAt(int x, int y) const override
     {
@@ -311,7 +312,7 @@ void valueTableFocusMoved(ValueTableView *view)
     TableAccessible *table = tableOf(view);
     const std::uint64_t row = *view->currentRow() - table->base();
     QAccessibleEvent focus(view, QAccessible::Focus);
-    focus.setChild(int((row + 1) * kColumns));
+    focus.setChild(int((row + 1) * kColumns) + view->currentColumn());
     QAccessible::updateAccessibility(&focus);
 }
 

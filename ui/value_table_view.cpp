@@ -49,6 +49,7 @@ void ValueTableView::reset()
     m_top = 0;
     m_current.reset();
     m_anchor = 0;
+    m_column = 0;
     vizozeda::valueTableReset(this);
     updateScrollBar();
     viewport()->update();
@@ -259,6 +260,14 @@ void ValueTableView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_End:
         moveCurrent(n - 1, extend);
         break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        m_column = event->key() == Qt::Key_Left ? 0 : 1;
+        if (!m_current)
+            moveCurrent(at, false);
+        viewport()->update();
+        tellFocus();
+        break;
     default:
         QAbstractScrollArea::keyPressEvent(event);
         return;
@@ -299,10 +308,14 @@ void ValueTableView::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
     // A table entered with nothing current starts at its first row, as a list does.
-    if (!m_current && rowCount() != 0)
-        setCurrentRow(m_top, true);
-    else
-        tellFocus();
+    if (!m_current && rowCount() != 0) {
+        m_current = m_anchor = m_top;
+        viewport()->update();
+        emit currentChanged(m_top);
+    }
+    // The cell's focus is told after the table's own, which Qt tells once this event is done:
+    // told before it, a screen reader takes the table's as the later and reads no cell.
+    QMetaObject::invokeMethod(this, &ValueTableView::tellFocus, Qt::QueuedConnection);
 }
 
 void ValueTableView::paintEvent(QPaintEvent *)
@@ -340,7 +353,7 @@ void ValueTableView::paintEvent(QPaintEvent *)
         if (m_current == row && hasFocus()) {
             QStyleOptionFocusRect focus;
             focus.initFrom(this);
-            focus.rect = line;
+            focus.rect = columns[m_column].translated(0, line.top());
             focus.backgroundColor =
                     palette().color(selected ? QPalette::Highlight : QPalette::Base);
             style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);

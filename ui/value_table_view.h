@@ -37,8 +37,10 @@ public:
     QString header(int column) const; // "x", "y"
     QString cellText(std::uint64_t row, int column) const;
 
-    // The current row, which the selection runs to from its anchor; absent before any.
+    // The current row, which the selection runs to from its anchor; absent before any. Left and
+    // Right move between its two cells, as in a table of cells: the focused one is its column.
     std::optional<std::uint64_t> currentRow() const { return m_current; }
+    int currentColumn() const { return m_column; }
     // Makes row the current one, selected alone, scrolled into view (nothing where it is the
     // current one already); currentChanged follows only where `tell` is set.
     void setCurrentRow(std::uint64_t row, bool tell = false);
@@ -85,5 +87,6 @@ private:
     std::uint64_t m_top = 0;
     std::optional<std::uint64_t> m_current;
     std::uint64_t m_anchor = 0;
+    int m_column = 0;
     bool m_settingScrollBar = false;
 };
