@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <utility>
 
 namespace vizozeda {
 
@@ -33,6 +34,7 @@ ChartReading::ChartReading(const Window &window)
     connect(m_window.trace, &ChartTrace::stepped, this, &ChartReading::traced);
     // A new pass silences the old curve.
     connect(m_window.chart, &ChartWidget::seriesChanged, this, [this] {
+        m_playingCurve = false;
         if (m_player)
             m_player->stop();
     });
@@ -41,8 +43,9 @@ ChartReading::ChartReading(const Window &window)
 TonePlayer &ChartReading::player()
 {
     if (!m_player) {
-        m_player = std::make_unique<TonePlayer>();
-        connect(m_player.get(), &TonePlayer::unavailable, this, &ChartReading::soundUnavailable);
+        m_player = new TonePlayer(this);
+        connect(m_player, &TonePlayer::unavailable, this, &ChartReading::soundUnavailable);
+        connect(m_player, &TonePlayer::finished, this, [this] { m_playingCurve = false; });
     }
     return *m_player;
 }
@@ -76,7 +79,9 @@ void ChartReading::tellShape()
 
 void ChartReading::toggleSound()
 {
-    if (m_player && m_player->isPlaying()) {
+    m_stepTold.clear();
+    if (m_playingCurve) {
+        m_playingCurve = false;
         m_player->stop();
         return;
     }
@@ -92,11 +97,13 @@ void ChartReading::toggleSound()
         return;
     }
     player().play(sound);
+    m_playingCurve = true;
 }
 
 void ChartReading::traced(TraceKey key, std::optional<std::uint64_t> index, bool moved,
                           bool scrolled)
 {
+    m_stepTold.clear();
     if (!index) {
         m_window.announcer->announce(noPointsSentence());
         return;
@@ -115,8 +122,12 @@ void ChartReading::traced(TraceKey key, std::optional<std::uint64_t> index, bool
     if (scrolled)
         sentence += QLatin1Char(' ') + m_window.viewSentence();
     m_window.announcer->announce(sentence);
-    if (const std::optional<AxisRanges> view = m_window.chart->axisRanges())
+    if (const std::optional<AxisRanges> view = m_window.chart->axisRanges()) {
+        if (!m_toldNoSound)
+            m_stepTold = sentence;
         player().play(pointSound(point.x, point.y, *view));
+        m_playingCurve = false;
+    }
 }
 
 void ChartReading::soundUnavailable()
@@ -125,7 +136,10 @@ void ChartReading::soundUnavailable()
     if (m_toldNoSound)
         return;
     m_toldNoSound = true;
-    m_window.announcer->announce(soundUnavailableSentence());
+    const QString step = std::exchange(m_stepTold, QString());
+    m_window.announcer->announce(step.isEmpty()
+                                         ? soundUnavailableSentence()
+                                         : step + QLatin1Char(' ') + soundUnavailableSentence());
 }
 
 void ChartReading::showTable()

@@ -58,9 +58,13 @@ private:
     void soundUnavailable();
 
     Window m_window;
-    std::unique_ptr<TonePlayer> m_player;
+    TonePlayer *m_player = nullptr; // a child
     TValueTable *m_table = nullptr;
     bool m_toldNoSound = false;
+    bool m_playingCurve = false; // Alt+P's sound, until it ends or another cuts it
+    // The step told last, until its tone has played or failed: a failure is told with it, as a
+    // later announcement would cut it short.
+    QString m_stepTold;
 };
 
 } // namespace vizozeda

@@ -10,6 +10,7 @@
 #include "modal_closer.h"
 #include "number_text.h"
 #include "parabola_points.h"
+#include "tone_player.h"
 #include "value_table.h"
 #include "value_table_view.h"
 
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <cstring>
 
@@ -118,6 +120,7 @@ private slots:
     void shapeTold();
     void tableOfValues();
     void tableAtTheWholeRange();
+    void noSoundDeviceToldOnce_data();
     void noSoundDeviceToldOnce();
 };
 
@@ -399,19 +402,37 @@ void MainWindowReadingTest::tableAtTheWholeRange()
     QCOMPARE(announcement(), QString("Скопированы первые 100000 строк из 4294967296."));
 }
 
+void MainWindowReadingTest::noSoundDeviceToldOnce_data()
+{
+    QTest::addColumn<bool>("stepFirst");
+    QTest::newRow("Alt+P first") << false;
+    QTest::newRow("a step first") << true;
+}
+
 void MainWindowReadingTest::noSoundDeviceToldOnce()
 {
     // The test runs with no sound server to reach (PULSE_SERVER names none).
+    QFETCH(bool, stepFirst);
     clickButton("BitBtn1");
+    const QString first = "Точка 1 из 7. x = −4, y = −5.";
+    if (stepFirst) {
+        said(Qt::Key_Right);
+        // Told with the step, which a later announcement would cut short.
+        QTRY_COMPARE(announcement(), first + " Звук недоступен.");
+    } else {
+        said(Qt::Key_P);
+        QTRY_COMPARE(announcement(), QString("Звук недоступен."));
+        QCOMPARE(said(Qt::Key_Right), first);
+    }
+    // Once: the next sounds fail silently, and the steps are told as before.
+    QCOMPARE(said(Qt::Key_Right), QString("Точка 2 из 7. x = −3, y = 0. Ноль функции."));
+    auto *player = Form1->findChild<vizozeda::TonePlayer *>();
+    QVERIFY(player);
+    QSignalSpy done(player, &vizozeda::TonePlayer::finished);
     said(Qt::Key_P);
-    QTRY_COMPARE(announcement(), QString("Звук недоступен."));
-    // Once: the next sound and the trace go on as before.
-    QCOMPARE(said(Qt::Key_Right), QString("Точка 1 из 7. x = −4, y = −5."));
-    QTest::qWait(200);
-    QCOMPARE(announcement(), QString("Точка 1 из 7. x = −4, y = −5."));
-    said(Qt::Key_P);
-    QTest::qWait(200);
-    QCOMPARE(announcement(), QString("Точка 1 из 7. x = −4, y = −5."));
+    QVERIFY(done.wait(10000));
+    QCoreApplication::processEvents(); // whatever the failure would have told
+    QCOMPARE(announcement(), QString("Точка 2 из 7. x = −3, y = 0. Ноль функции."));
 }
 
 QTEST_MAIN(MainWindowReadingTest)
