@@ -4,7 +4,10 @@
 #include "number_text.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
+#include <cstdlib>
 
 namespace vizozeda {
 
@@ -18,7 +21,104 @@ QString lowerFirst(QString text)
     return text;
 }
 
+const QChar kMinus(0x2212);
+
+// How many significant digits a spoken fraction keeps.
+constexpr qsizetype kSpokenDigits = 4;
+
+// Adds one to the decimal digits, in place; true when a digit is carried out in front ("999"
+// becomes "1000").
+bool incremented(QString &digits)
+{
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+        if (digits[i] != QLatin1Char('9')) {
+            digits[i] = QChar(digits[i].unicode() + 1);
+            return false;
+        }
+        digits[i] = QLatin1Char('0');
+    }
+    digits.prepend(QLatin1Char('1'));
+    return true;
+}
+
 } // namespace
+
+QString spokenNumber(const QString &numberText)
+{
+    // The layouts of the window's number texts: fixed, or one digit and the exponent.
+    static const QRegularExpression pattern(
+            QStringLiteral("^(-?)(\\d+)(?:([.,])(\\d+))?(?:E(-?)(\\d+))?$"));
+    const QRegularExpressionMatch match = pattern.match(numberText);
+    if (!match.hasMatch())
+        return numberText;
+    const bool negative = !match.captured(1).isEmpty();
+    QString whole = match.captured(2);
+    const QString separator = match.captured(3);
+    QString fraction = match.captured(4);
+    const bool exponential = !match.captured(6).isEmpty();
+    qint64 exponent = exponential ? match.captured(6).toLongLong() : 0;
+    if (exponential && !match.captured(5).isEmpty())
+        exponent = -exponent;
+
+    // A whole number is spoken whole; a fraction keeps 4 significant digits, or the whole
+    // digits where there are more.
+    bool rounded = false;
+    if (!fraction.isEmpty()) {
+        const QString digits = whole + fraction;
+        qsizetype lead = 0;
+        while (lead < digits.size() && digits[lead] == QLatin1Char('0'))
+            ++lead;
+        const qsizetype cut = std::max(lead + kSpokenDigits, whole.size());
+        if (cut < digits.size()) {
+            rounded = true;
+            QString kept = digits.left(cut);
+            qsizetype wholeDigits = whole.size();
+            if (digits[cut] >= QLatin1Char('5') && incremented(kept))
+                ++wholeDigits;
+            whole = kept.left(wholeDigits);
+            fraction = kept.mid(wholeDigits);
+            while (fraction.endsWith(QLatin1Char('0')))
+                fraction.chop(1);
+            if (exponential && whole.size() > 1) { // 9,9999E20 is about 1E21
+                whole.chop(1);
+                ++exponent;
+            }
+            while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+                whole.remove(0, 1);
+        }
+    }
+
+    QString mantissa = whole;
+    if (!fraction.isEmpty())
+        mantissa += separator + fraction;
+    QString spoken = rounded ? QStringLiteral("примерно ") : QString();
+    if (negative)
+        spoken += kMinus;
+    if (!exponential)
+        return spoken + mantissa;
+    if (mantissa != QLatin1String("1"))
+        spoken += mantissa + QStringLiteral(" на ");
+    spoken += QStringLiteral("10 в степени ");
+    if (exponent < 0)
+        spoken += kMinus;
+    return spoken + QString::number(std::abs(exponent));
+}
+
+QString spokenNumber(Extended value, std::string_view separator)
+{
+    return spokenNumber(QString::fromStdString(numberText(value, separator)));
+}
+
+QString spokenPoint(const QString &x, const QString &y)
+{
+    return QStringLiteral("x = ") + spokenNumber(x) + QStringLiteral(", y = ") + spokenNumber(y);
+}
+
+bool readsCleanly(const QString &text)
+{
+    static const QRegularExpression named(QStringLiteral("[;:\u2026/\\\\]|\\.\\.\\.|-\\d"));
+    return !named.match(text).hasMatch();
+}
 
 QString pointsText(std::uint64_t count)
 {

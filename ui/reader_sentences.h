@@ -5,6 +5,7 @@
 // text assembly from what the window shows, so that each sentence can be checked without one.
 
 #include "chart_layout.h"
+#include "extended.h"
 
 #include <QString>
 #include <cstdint>
@@ -12,6 +13,29 @@
 #include <string_view>
 
 namespace vizozeda {
+
+// The rules every spoken text follows. A voice is handed a text after speech-dispatcher's
+// symbol rules, which at a screen reader's usual punctuation level name ";", ":", "…", "...",
+// "/" and a hyphen aloud ("дефис"); so a sentence is made of words, commas, "=" (read «равно»)
+// and a closing stop, and its numbers go through spokenNumber.
+
+// A number text as the window shows it, as a voice should read it: its minus as the sign "−"
+// (read «минус»; a hyphen after a letter is read «дефис»); a value with a fraction rounded to
+// 4 significant digits, and never to fewer than its whole digits, with «примерно» before it
+// where the rounding changed it ("0,416386945839634" is "примерно 0,4164", "2,5" stays); an
+// exponent as «на 10 в степени» ("1,5E-7" is "1,5 на 10 в степени −7", "1E20" is "10 в
+// степени 20"). Either "." or "," is the decimal separator, and is kept. Any other text comes
+// back as it is.
+QString spokenNumber(const QString &numberText);
+// The same for a value, through its number text with the given separator.
+QString spokenNumber(Extended value, std::string_view separator);
+
+// A point by its coordinates' number texts: "x = −1, y = 4".
+QString spokenPoint(const QString &x, const QString &y);
+
+// True when a voice reads `text` without naming punctuation: no ";", ":", "…", "...", slash or
+// backslash, and no hyphen before a digit, where a minus is meant.
+bool readsCleanly(const QString &text);
 
 // "точка" in the form its count takes: "1 точка", "2 точки", "5 точек", "11 точек", "21 точка".
 QString pointsText(std::uint64_t count);

@@ -14,6 +14,11 @@ class TestReaderSentences : public QObject
     Q_OBJECT
 
 private slots:
+    void spokenNumber_data();
+    void spokenNumber();
+    void spokenValue();
+    void readsCleanly_data();
+    void readsCleanly();
     void pointsText_data();
     void pointsText();
     void rangesText_data();
@@ -26,6 +31,91 @@ private slots:
     void outcomeSentence_data();
     void outcomeSentence();
 };
+
+void TestReaderSentences::spokenNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("spoken");
+    const std::pair<const char *, const char *> rows[] = {
+        // Whole numbers stay whole, their minus a minus sign.
+        { "3", "3" },
+        { "0", "0" },
+        { "-1", "\u22121" },
+        { "-2147483648", "\u22122147483648" },
+        { "123456789012345", "123456789012345" },
+        // Up to 4 significant digits a fraction is exact; the separator is the window's.
+        { "-12,5", "\u221212,5" },
+        { "2.5", "2.5" },
+        { "0,0001", "0,0001" },
+        { "-0,1234", "\u22120,1234" },
+        // Beyond them it is rounded, halves away from zero, and said to be so.
+        { "0,416386945839634", "примерно 0,4164" },
+        { "-0,416386945839634", "примерно \u22120,4164" },
+        { "0,333333333333333", "примерно 0,3333" },
+        { "0,666666666666667", "примерно 0,6667" },
+        { "1,23449", "примерно 1,234" },
+        { "1,23450", "примерно 1,235" },
+        { "0,000123456", "примерно 0,0001235" },
+        // Trailing zeros of the rounding go, carries reach the whole digits.
+        { "1,20001", "примерно 1,2" },
+        { "9,99999", "примерно 10" },
+        { "-0,99996", "примерно \u22121" },
+        // The whole digits are never rounded away.
+        { "12345,678", "примерно 12346" },
+        { "99999,5", "примерно 100000" },
+        // Exponents in words, the mantissa rounded like any fraction.
+        { "1E20", "10 в степени 20" },
+        { "1E-5", "10 в степени \u22125" },
+        { "-1,5E-7", "\u22121,5 на 10 в степени \u22127" },
+        { "1.5E17", "1.5 на 10 в степени 17" },
+        { "1,79769313486232E308", "примерно 1,798 на 10 в степени 308" },
+        { "9,99999E20", "примерно 10 в степени 21" },
+        { "9,99999E-5", "примерно 10 в степени \u22124" },
+        // Not a number text: as it is.
+        { "Нулей нет!", "Нулей нет!" },
+        { "", "" },
+        { "1; 0", "1; 0" },
+    };
+    for (const auto &[text, spoken] : rows)
+        QTest::newRow(text) << QString(text) << QString(spoken);
+}
+
+void TestReaderSentences::spokenNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, spoken);
+    QCOMPARE(vizozeda::spokenNumber(text), spoken);
+}
+
+void TestReaderSentences::spokenValue()
+{
+    QCOMPARE(vizozeda::spokenNumber(vizozeda::Extended(-1) / 3, ","), "примерно \u22120,3333");
+    QCOMPARE(vizozeda::spokenNumber(vizozeda::Extended(1e-7), "."), "10 в степени \u22127");
+    QCOMPARE(vizozeda::spokenPoint("-1", "0,416386945839634"), "x = \u22121, y = примерно 0,4164");
+}
+
+void TestReaderSentences::readsCleanly_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("clean");
+    QTest::newRow("words and numbers") << "Вершина в точке x = \u22121, y = 4." << true;
+    QTest::newRow("a hyphen in a word") << "Какой-то текст" << true;
+    QTest::newRow("semicolon") << "вершина -1 ; 4" << false;
+    QTest::newRow("colon") << "Масштаб изменён: X от" << false;
+    QTest::newRow("ellipsis") << "О программе\u2026" << false;
+    QTest::newRow("three dots") << "О программе..." << false;
+    QTest::newRow("slash") << "в /tmp" << false;
+    QTest::newRow("backslash") << "в C\\Users" << false;
+    QTest::newRow("hyphen as minus") << "x = -1" << false;
+    QTest::newRow("hyphen after a letter") << "1X-3" << false;
+}
+
+void TestReaderSentences::readsCleanly()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, clean);
+    QCOMPARE(vizozeda::readsCleanly(text), clean);
+}
 
 void TestReaderSentences::pointsText_data()
 {
