@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "trace_sentences.h"
 
-#include "decimal_digits.h"
+#include "number_text.h"
 #include "reader_sentences.h"
 
 #include <QStringList>
@@ -11,22 +11,6 @@
 namespace vizozeda {
 
 namespace {
-
-constexpr int kSpokenDigits = 4;
-const QChar kMinus(0x2212);
-
-// Plain digits with the decimal point `point` places from their left (point may lie outside
-// them: zeros fill the gap).
-QString fixed(const std::string &digits, int point, const QString &separator)
-{
-    const auto n = static_cast<int>(digits.size());
-    const QString d = QString::fromStdString(digits);
-    if (point <= 0)
-        return QStringLiteral("0") + separator + QString(-point, QLatin1Char('0')) + d;
-    if (point >= n)
-        return d + QString(point - n, QLatin1Char('0'));
-    return d.left(point) + separator + d.mid(point);
-}
 
 QString joinedWithAnd(const QStringList &items)
 {
@@ -47,54 +31,15 @@ QString change(double from, double to)
 
 } // namespace
 
-QString spokenNumber(double value, std::string_view separator)
-{
-    DecimalDigits d = decimalDigits(Extended(value));
-    if (d.digits.empty())
-        return QStringLiteral("0");
-    const QString sep = QString::fromUtf8(separator.data(), qsizetype(separator.size()));
-    const auto n = static_cast<int>(d.digits.size());
-    const bool integer = d.exponent >= n && d.exponent <= 15;
-    bool rounded = false;
-    if (!integer && n > kSpokenDigits) {
-        // Rounded in magnitude by the next digit; 9995 becomes 1000 one place up.
-        const bool up = d.digits[kSpokenDigits] >= '5';
-        d.digits.resize(kSpokenDigits);
-        if (up) {
-            int i = kSpokenDigits - 1;
-            while (i >= 0 && d.digits[i] == '9')
-                d.digits[i--] = '0';
-            if (i < 0) {
-                d.digits.insert(d.digits.begin(), '1');
-                d.digits.pop_back();
-                ++d.exponent;
-            } else {
-                ++d.digits[i];
-            }
-        }
-        while (d.digits.size() > 1 && d.digits.back() == '0')
-            d.digits.pop_back();
-        rounded = true;
-    }
-    QString text;
-    if (d.exponent >= -3 && d.exponent <= 15) {
-        text = fixed(d.digits, d.exponent, sep);
-    } else {
-        const int power = d.exponent - 1;
-        text = fixed(d.digits, 1, sep) + QStringLiteral(" на 10 в степени ")
-               + (power < 0 ? QString(kMinus) : QString()) + QString::number(std::abs(power));
-    }
-    if (d.negative)
-        text.prepend(kMinus);
-    return rounded ? QStringLiteral("примерно ") + text : text;
-}
-
 QString pointSentence(const TracedPoint &p, std::string_view separator)
 {
     const auto number = [separator](double v) { return spokenNumber(v, separator); };
-    QString sentence = QStringLiteral("Точка %1 из %2. x = %3, y = %4.")
-                               .arg(QString::number(p.index + 1), QString::number(p.count),
-                                    number(p.x), number(p.y));
+    const auto text = [separator](double v) {
+        return QString::fromStdString(numberText(v, separator));
+    };
+    QString sentence = QStringLiteral("Точка %1 из %2. ")
+                               .arg(QString::number(p.index + 1), QString::number(p.count))
+                       + spokenPoint(text(p.x), text(p.y)) + QLatin1Char('.');
     if (p.kinds & landmark::Zero)
         sentence += QStringLiteral(" Ноль функции.");
     if (p.kinds & landmark::NearZero)

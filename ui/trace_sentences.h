@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a screen reader is told while the chart is read point by point: a trace step, the shape
-// in one sentence, what a zoomed view shows, the sound. Spoken texts use a true minus, round a
-// value with more than four significant digits to four with «примерно», and hold no ";", ":"
-// or "…", which a voice reads aloud as punctuation. Pure text assembly, checked without a window.
+// in one sentence, what a zoomed view shows, the sound, a copy from the table. They follow the
+// rules of every spoken text (reader_sentences.h: numbers through spokenNumber, nothing a
+// voice reads aloud as punctuation). Pure text assembly, checked without a window.
 
 #include "curve_shape.h"
 #include "landmarks.h"
@@ -14,10 +14,6 @@
 #include <string_view>
 
 namespace vizozeda {
-
-// A value as a voice reads it: "−3", "2,5", "примерно 0,3333", "примерно 4,612 на 10 в степени
-// 18", with the given decimal separator.
-QString spokenNumber(double value, std::string_view separator);
 
 // The point a trace step lands on.
 struct TracedPoint

@@ -3,10 +3,10 @@
 
 #include "curve_shape.h"
 #include "landmarks.h"
+#include "reader_sentences.h"
 #include "series_data.h"
 #include "trace_sentences.h"
 
-#include <QRegularExpression>
 #include <QTest>
 #include <cmath>
 
@@ -19,55 +19,18 @@ class TestTraceSentences : public QObject
     Q_OBJECT
 
 private slots:
-    void spokenNumber_data();
-    void spokenNumber();
     void pointSentence_data();
     void pointSentence();
     void shapeSentence_data();
     void shapeSentence();
     void viewShowsSentence();
+    void copiedRowsSentence();
     void nothingAVoiceReadsAsPunctuation();
 
 private:
     // Every sentence a test makes, for the check of what a voice must not read aloud.
     QStringList m_said;
 };
-
-void TestTraceSentences::spokenNumber_data()
-{
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("separator");
-    QTest::addColumn<QString>("spoken");
-    const auto row = [](const char *name, double v, const char *sep, const char *text) {
-        QTest::newRow(name) << v << QString(sep) << QString::fromUtf8(text);
-    };
-    row("negative integer", -3, ".", "−3");
-    row("zero", 0, ".", "0");
-    row("negative zero", -0.0, ".", "0");
-    row("short fraction, comma", 2.5, ",", "2,5");
-    row("short fraction, point", -2.5, ".", "−2.5");
-    row("four digits stay", 1.234, ",", "1,234");
-    row("a third", 1.0 / 3, ",", "примерно 0,3333");
-    row("two thirds, negative", -2.0 / 3, ",", "примерно −0,6667");
-    row("rounded in the integer part", 12345.678, ",", "примерно 12350");
-    row("small", 0.00012345, ",", "примерно 0,0001235");
-    row("rounds up a place", 9.99951, ",", "примерно 10");
-    row("long integer whole", 123456789, ",", "123456789");
-    row("fifteen digits whole", 999999999999999, ",", "999999999999999");
-    row("tiny", 1e-5, ",", "1 на 10 в степени −5");
-    row("huge, rounded", std::ldexp(1.0, 62), ",", "примерно 4,612 на 10 в степени 18");
-    row("huge, exact", 1e20, ",", "1 на 10 в степени 20");
-    row("ten to the fifteenth", 1e15, ",", "1 на 10 в степени 15");
-}
-
-void TestTraceSentences::spokenNumber()
-{
-    QFETCH(double, value);
-    QFETCH(QString, separator);
-    QFETCH(QString, spoken);
-    QCOMPARE(vizozeda::spokenNumber(value, separator.toStdString()), spoken);
-    m_said << spoken;
-}
 
 void TestTraceSentences::pointSentence_data()
 {
@@ -174,15 +137,31 @@ void TestTraceSentences::viewShowsSentence()
     }
 }
 
+void TestTraceSentences::copiedRowsSentence()
+{
+    const std::pair<QString, QString> rows[] = {
+        { vizozeda::copiedRowsSentence(1, 1), "Скопирована 1 строка." },
+        { vizozeda::copiedRowsSentence(3, 3), "Скопированы 3 строки." },
+        { vizozeda::copiedRowsSentence(5, 5), "Скопировано 5 строк." },
+        { vizozeda::copiedRowsSentence(11, 11), "Скопировано 11 строк." },
+        { vizozeda::copiedRowsSentence(21, 21), "Скопирована 21 строка." },
+        { vizozeda::copiedRowsSentence(100000, 4294967296u),
+          "Скопированы первые 100000 строк из 4294967296." },
+    };
+    for (const auto &[said, expected] : rows) {
+        QCOMPARE(said, expected);
+        m_said << said;
+    }
+}
+
 void TestTraceSentences::nothingAVoiceReadsAsPunctuation()
 {
     m_said << vizozeda::endSentence(true) << vizozeda::endSentence(false)
-           << vizozeda::noPointsSentence() << vizozeda::soundUnavailableSentence();
-    QVERIFY(m_said.size() > 30);
-    // A hyphen before a digit is read as "дефис", not as a minus.
-    const QRegularExpression read(QStringLiteral("[;:…]|\\.\\.\\.|-\\d"));
+           << vizozeda::noPointsSentence() << vizozeda::soundUnavailableSentence()
+           << vizozeda::nothingInViewSentence();
+    QVERIFY(m_said.size() > 15);
     for (const QString &said : m_said)
-        QVERIFY2(!read.match(said).hasMatch(), qPrintable(said));
+        QVERIFY2(vizozeda::readsCleanly(said), qPrintable(said));
 }
 
 QTEST_APPLESS_MAIN(TestTraceSentences)
