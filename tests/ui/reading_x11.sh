@@ -48,18 +48,9 @@ case $mode in
 orca)
     export PULSE_SERVER=unix:$work/no-sound-server
     log=$work/orca.log
-    script -qfc "echo \$\$ >'$work/orca.pid'; exec orca -d braille --debug-file /dev/tty" \
-        "$log" </dev/null >/dev/null 2>&1 &
-    track "$!"
-    ready='registering listener for: window:destroy'
-    orca_ready() { [ -s "$work/orca.pid" ] && grep -q "$ready" "$log" 2>/dev/null; }
-    wait_until 90 orca_ready || { tail -n 40 "$log" >&2; fail "Orca did not start"; }
-    track "$(cat "$work/orca.pid")"
+    start_orca "$log" || fail "Orca did not start"
     start_program
-    spoken() {
-        grep -a 'SPEECH OUTPUT:' "$log" \
-            | sed "s/\r$//; s/^.*SPEECH OUTPUT: '//; s/' *{'established.*$//; s/^notification //"
-    }
+    spoken() { orca_spoken "$log"; }
     # After KEY, Orca says each LINE (or a line beginning with it; a closing stop Orca may
     # drop where more follows), in this order, among whatever else (the key's own name, a
     # field's state).
@@ -116,17 +107,8 @@ orca)
     ;;
 sound)
     # The test's own sound server: a null sink, recorded from its monitor.
-    socket=$work/pulse.sock
-    pulseaudio --daemonize=no -n --use-pid-file=no --exit-idle-time=-1 --disable-shm=yes \
-        --load="module-native-protocol-unix socket=$socket auth-anonymous=1" \
-        --load="module-null-sink sink_name=record rate=44100 channels=2" \
-        </dev/null >"$work/pulseaudio.log" 2>&1 &
-    track "$!"
-    export PULSE_SERVER=unix:$socket
-    wait_until 30 pactl info >/dev/null 2>&1 || { cat "$work/pulseaudio.log" >&2; fail "no sound server"; }
-    parec --device=record.monitor --format=s16le --rate=44100 --channels=2 --raw \
-        --latency-msec=20 >"$work/sound.raw" 2>"$work/parec.log" &
-    track "$!"
+    start_sound_server || fail "no sound server"
+    record_sound "$work/sound.raw"
     start_program
     # The focus is on Пуск once the window is active; the keys are handled in their order.
     active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }

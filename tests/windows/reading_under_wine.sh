@@ -33,17 +33,8 @@ at_end end_wine_server
 start_xvfb 1024x768 || exit 1
 start_openbox || exit 1
 
-socket=$work/pulse.sock
-pulseaudio --daemonize=no -n --use-pid-file=no --exit-idle-time=-1 --disable-shm=yes \
-    --load="module-native-protocol-unix socket=$socket auth-anonymous=1" \
-    --load="module-null-sink sink_name=record rate=44100 channels=2" \
-    </dev/null >"$work/pulseaudio.log" 2>&1 &
-track "$!"
-export PULSE_SERVER=unix:$socket
-wait_until 30 pactl info >/dev/null 2>&1 || { cat "$work/pulseaudio.log" >&2; fail "no sound server"; }
-parec --device=record.monitor --format=s16le --rate=44100 --channels=2 --raw \
-    --latency-msec=20 >"$work/sound.raw" 2>"$work/parec.log" &
-track "$!"
+start_sound_server || fail "no sound server"
+record_sound "$work/sound.raw"
 
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$zip")
