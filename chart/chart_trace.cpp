@@ -155,13 +155,6 @@ ChartTrace::ChartTrace(ChartWidget *chart)
         m_landmarks.reset();
         clear();
     });
-    m_chart->setScreenOverlay([this](QPainter &painter, const ChartLayout &layout) {
-        if (!m_index)
-            return;
-        const SeriesChain &series = m_chart->Series1();
-        paintMark(painter, layout, series.x(*m_index), series.y(*m_index),
-                  m_chart->decimalSeparator());
-    });
 }
 
 const std::vector<Landmark> &ChartTrace::landmarks() const
@@ -216,7 +209,12 @@ bool ChartTrace::place(std::uint64_t index)
             scrolled = true;
         }
     }
-    m_chart->update();
+    // The mark, while there is a point: a chart without one paints nothing more.
+    m_chart->setScreenOverlay([this](QPainter &painter, const ChartLayout &layout) {
+        const SeriesChain &series = m_chart->Series1();
+        paintMark(painter, layout, series.x(*m_index), series.y(*m_index),
+                  m_chart->decimalSeparator());
+    });
     emit movedTo(index);
     return scrolled;
 }
@@ -226,7 +224,7 @@ void ChartTrace::clear()
     if (!m_index)
         return;
     m_index.reset();
-    m_chart->update();
+    m_chart->setScreenOverlay({});
     emit cleared();
 }
 
@@ -241,9 +239,8 @@ void ChartTrace::paintMark(QPainter &painter, const ChartLayout &layout, double 
     painter.setBrush(Qt::NoBrush);
     for (const auto &[colour, radius] :
          { std::pair(kMarkOuter, kMarkRadius), std::pair(kMarkInner, kMarkRadius - 2) }) {
-        QPen pen(colour, 2);
-        pen.setCosmetic(true);
-        painter.setPen(pen);
+        // Two logical pixels, so as wide at every scale as the ring it draws.
+        painter.setPen(QPen(colour, 2));
         painter.drawEllipse(at, radius, radius);
     }
 

@@ -137,7 +137,7 @@ void ChartWidget::renderClientArea(QPainter &painter, const QRect &target) const
 void ChartWidget::setScreenOverlay(ScreenOverlay overlay)
 {
     m_data->overlay = std::move(overlay);
-    update();
+    update(); // drawn anew, or taken away
 }
 
 void ChartWidget::paintEvent(QPaintEvent *event)

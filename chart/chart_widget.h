@@ -56,7 +56,7 @@ public:
     void undoZoom();
 
     // Drawn over the client area on the screen only, never into a picture: what an interactor
-    // marks there. The layout is the one the chart was just drawn with.
+    // marks there, given the layout the chart was just drawn with; an empty one draws nothing.
     using ScreenOverlay = std::function<void(QPainter &, const vizozeda::ChartLayout &)>;
     void setScreenOverlay(ScreenOverlay overlay);
 

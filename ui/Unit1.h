@@ -50,7 +50,8 @@ private:
     // every change of view; and of the equation line, after every pass.
     void describeChart();
     void passEnded();
-    // The chart's keys, each told to a screen reader with the range it leaves on screen.
+    // The chart's keys, each told to a screen reader with the range it leaves on screen, and the
+    // reading of the chart by keys.
     void installChartKeys();
     void announceView();
     QString viewSentence() const;
