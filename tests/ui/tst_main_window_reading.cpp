@@ -50,6 +50,26 @@ void setRange(const QString &a, const QString &b, const QString &c, const QStrin
     control<QLineEdit>("Edit7")->setText(maxX);
 }
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// From Qt 6.8 on the window tells through announcement events, seen here as they are sent.
+QString g_announced;
+void recordAnnouncement(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::Announcement)
+        g_announced = static_cast<QAccessibleAnnouncementEvent *>(event)->message();
+}
+#endif
+
+// What the window told a screen reader last.
+QString told()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    return g_announced;
+#else
+    return announcement();
+#endif
+}
+
 // The key, sent to whichever widget has the focus (the main window where none has), and what it
 // made the window say.
 QString said(int key, Qt::KeyboardModifiers modifiers = Qt::AltModifier)
@@ -58,7 +78,7 @@ QString said(int key, Qt::KeyboardModifiers modifiers = Qt::AltModifier)
         QTest::keyClick(focus, Qt::Key(key), modifiers);
     else
         QTest::keyClick(Form1->windowHandle(), Qt::Key(key), modifiers);
-    return announcement();
+    return told();
 }
 
 // The client area as the screen shows it. (The sunken edge around it is left out: the chart
@@ -103,13 +123,22 @@ class MainWindowReadingTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { vizozeda::setUpApplication(); }
+    void initTestCase()
+    {
+        vizozeda::setUpApplication();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QAccessible::installUpdateHandler(recordAnnouncement);
+#endif
+    }
     void init()
     {
         createWindowsUnshown();
         QVERIFY(showAndActivate());
     }
-    void cleanup() { vizozeda::destroyWindows(); }
+    void cleanup()
+    {
+        vizozeda::destroyWindows();
+    }
 
     void keysTellThePoints_data();
     void keysTellThePoints();
@@ -337,7 +366,7 @@ void MainWindowReadingTest::tableOfValues()
     QTest::keyClick(table, Qt::Key_Down, Qt::ShiftModifier);
     QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QString("x\ty\n-2\t3\n-1\t4\n"));
-    QCOMPARE(announcement(), QString("Скопированы 2 строки."));
+    QCOMPARE(told(), QString("Скопированы 2 строки."));
 
     // A screen reader meets a table with the headers x and y.
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(table);
@@ -399,7 +428,7 @@ void MainWindowReadingTest::tableAtTheWholeRange()
     QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text().count('\n'),
              int(ValueTableView::kMaxCopiedRows) + 1);
-    QCOMPARE(announcement(), QString("Скопированы первые 100000 строк из 4294967296."));
+    QCOMPARE(told(), QString("Скопированы первые 100000 строк из 4294967296."));
 }
 
 void MainWindowReadingTest::noSoundDeviceToldOnce_data()
@@ -418,10 +447,10 @@ void MainWindowReadingTest::noSoundDeviceToldOnce()
     if (stepFirst) {
         said(Qt::Key_Right);
         // Told with the step, which a later announcement would cut short.
-        QTRY_COMPARE(announcement(), first + " Звук недоступен.");
+        QTRY_COMPARE(told(), first + " Звук недоступен.");
     } else {
         said(Qt::Key_P);
-        QTRY_COMPARE(announcement(), QString("Звук недоступен."));
+        QTRY_COMPARE(told(), QString("Звук недоступен."));
         QCOMPARE(said(Qt::Key_Right), first);
     }
     // Once: the next sounds fail silently, and the steps are told as before.
@@ -432,7 +461,7 @@ void MainWindowReadingTest::noSoundDeviceToldOnce()
     said(Qt::Key_P);
     QVERIFY(done.wait(10000));
     QCoreApplication::processEvents(); // whatever the failure would have told
-    QCOMPARE(announcement(), QString("Точка 2 из 7. x = −3, y = 0. Ноль функции."));
+    QCOMPARE(told(), QString("Точка 2 из 7. x = −3, y = 0. Ноль функции."));
 }
 
 QTEST_MAIN(MainWindowReadingTest)
