@@ -26,6 +26,14 @@ OUTCOME = ("Ветви параболы направлены вниз, верш�
            "нули функции 1; 0 и -3; 0.")
 
 announced = []
+
+
+def facts(chart):
+    """What the chart's description says of the chart and its view, without the sentence of its
+    shape that follows."""
+    return chart.description.split(". ", 1)[0]
+
+
 # Under an emulator the program is slower; desktop_x11.sh passes CTest's factor on.
 TIMEOUT_SCALE = int(os.environ.get("VIZOZEDA_TIMEOUT_SCALE", "1"))
 
@@ -150,7 +158,7 @@ def main():
     key("Return")
     wait_for("the roots after Enter on Пуск", lambda: text(root1) == "1; 0")
     wait_for("the chart's new description",
-             lambda: chart.description == DEFAULT_CHART + ", масштаб автоматический")
+             lambda: facts(chart) == DEFAULT_CHART + ", масштаб автоматический")
     wait_for("the equation line as one text",
              lambda: find(frame, pyatspi.ROLE_LABEL, "-1X²-2X+3"))
     wait_for("the outcome told", lambda: announced)
@@ -242,7 +250,7 @@ def main():
     wait_for("the zoom described", lambda: ", масштаб изменён: X от " in chart.description)
     drag(350, 170, 150, 60)
     wait_for("the undo described",
-             lambda: chart.description == DEFAULT_CHART + ", масштаб автоматический")
+             lambda: facts(chart) == DEFAULT_CHART + ", масштаб автоматический")
     check_keys(frame, chart, drag)
     print("desktop_check: passed")
 
@@ -285,11 +293,11 @@ def check_keys(frame, chart, drag):
         key(keys)
         if ranges:
             wait_for(keys + " described",
-                     lambda: numbers(chart.description)
+                     lambda: numbers(facts(chart))
                      == DEFAULT_CHART + ", масштаб изменён: " + ranges)
             sentence = "Масштаб изменён: " + ranges + "."
         else:
-            wait_for(keys + " described", lambda: chart.description == automatic)
+            wait_for(keys + " described", lambda: facts(chart) == automatic)
             sentence = "Масштаб автоматический: X от -4 до 2, Y от -5 до 4."
         wait_for(keys + " told", lambda: len(announced) > told)
         # Asked after the key has been handled: what it made the program tell is in by then.
@@ -308,7 +316,7 @@ def check_keys(frame, chart, drag):
     key("Tab")
     expect_focus(frame, pyatspi.ROLE_TEXT, "Коэффициент В")
     pump()
-    if chart.description != automatic or len(announced) != told:
+    if facts(chart) != automatic or len(announced) != told:
         fail("Ctrl+Left or Ctrl+Right in a field moved the chart")
     key("shift+Tab")
     expect_focus(frame, pyatspi.ROLE_TEXT, "Коэффициент А")
