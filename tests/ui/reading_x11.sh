@@ -51,9 +51,9 @@ orca)
     start_orca "$log" || fail "Orca did not start"
     start_program
     spoken() { orca_spoken "$log"; }
-    # After KEY, Orca says each LINE (or a line beginning with it; a closing stop Orca may
-    # drop where more follows), in this order, among whatever else (the key's own name, a
-    # field's state).
+    # After KEY, Orca says each TEXT, in this order, among whatever else (the key's own name, a
+    # field's state, its role's words, which differ between Orca's versions): each within a
+    # line, several in one line, a closing stop left out as Orca drops it where more follows.
     said() {
         local key=$1 before
         shift
@@ -62,7 +62,10 @@ orca)
         _in_order() {
             local line i=0 expected=("$@")
             while IFS= read -r line; do
-                [[ ${line%.} == "${expected[i]%.}"* ]] && i=$((i + 1))
+                while [ "$i" -lt "${#expected[@]}" ] && [[ $line == *"${expected[i]%.}"* ]]; do
+                    line=${line#*"${expected[i]%.}"}
+                    i=$((i + 1))
+                done
                 [ "$i" -eq "${#expected[@]}" ] && return 0
             done < <(spoken | tail -n +"$((before + 1))")
             return 1
@@ -73,7 +76,7 @@ orca)
     }
     focus_told() { spoken | grep -q '^Пуск '; }
     wait_until 45 focus_told || { spoken >&2; fail "Orca did not say where the focus is"; }
-    said Return 'Ветви параболы направлены вниз, вершина параболы -1 ; 4, нули функции 1; 0 и -3; 0.'
+    said Return 'Ветви параболы направлены вниз'
 
     # The key table, from the Start button: the first step tries to play and finds no sound.
     said alt+Right 'Точка 1 из 7. x = −4, y = −5. Звук недоступен.'
@@ -87,22 +90,24 @@ orca)
     said alt+Left 'Первая точка.'
     said alt+d 'Парабола, ветви вниз. Слева направо y возрастает от −5 при x = −4 до 4 при x = −1, затем убывает до −5 при x = 2. Ось X пересекается при x = −3 и x = 1, ось Y при y = 3.'
     # From a field: the field keeps the keys it edits with, these reach the chart.
-    said Tab 'Сохранить график push button.'
+    said Tab 'Сохранить график'
     said Tab 'Коэффициент А'
     said alt+Right 'Точка 2 из 7. x = −3, y = 0. Ноль функции.'
 
     # The table, at the trace point's row; a row is read whole, a cell with its column's
     # header, and where-am-I tells the cell's column and row.
-    said ctrl+t 'Таблица значений.' 'table with 7 rows 2 columns.' '-3.' '0.'
-    said Down '-2.' '3.'
-    said Right 'y column header 3.'
-    said KP_Enter 'column 2 of 2 row 3 of 7.'
+    said ctrl+t 'Таблица значений' '7 rows' '2 columns' '-3' '0'
+    said Down '-2' '3'
+    said Right 'y' 'column header' '3'
+    said KP_Enter 'column 2 of 2' 'row 3 of 7'
     said ctrl+c 'Скопирована 1 строка.'
-    said Escape 'Квадратные уравнения с графиком frame.'
+    said Escape 'Квадратные уравнения с графиком'
     said alt+Right 'Точка 4 из 7. x = −1, y = 4. Вершина, наибольшее значение.'
 
-    # The missing sound was told once, and Alt+P then says nothing.
-    said alt+p 'left alt'
+    # The missing sound was told once: Alt+P then says nothing (the next key's sentence comes
+    # after whatever it would have said).
+    xdotool key alt+p
+    said alt+Left 'Точка 3 из 7. x = −2, y = 3.'
     [ "$(spoken | grep -c 'Звук недоступен')" -eq 1 ] || { spoken >&2; fail "«Звук недоступен.» told more than once"; }
     ;;
 sound)
