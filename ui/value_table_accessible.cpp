@@ -116,12 +116,22 @@ public:
 
     ValueTableView *view() const { return static_cast<ValueTableView *>(widget()); }
 
-    // The first row of the told window, moved only where the current row leaves it.
+    // The first row of the told window as it stands, for the cells: one that moved it would
+    // delete the cell asking.
+    std::uint64_t windowStart() const { return m_base; }
+
+    // The first row of the told window, moved first where the current row has left it (the
+    // cells of the old window go).
     std::uint64_t base() const
     {
         const std::uint64_t n = view()->rowCount();
-        if (n <= kAccessibleRows)
+        if (n <= kAccessibleRows) {
+            if (m_base != 0) {
+                m_base = 0;
+                const_cast<TableAccessible *>(this)->forget();
+            }
             return 0;
+        }
         const std::uint64_t current = view()->currentRow().value_or(0);
         if (current < m_base || current >= m_base + kAccessibleRows) {
             m_base =
@@ -144,6 +154,10 @@ public:
     {
         if (index < 0 || index >= childCount())
             return nullptr;
+        // A cell belongs to the window around the current row; a header to every window (and a
+        // header's own cell asks for it, which moving the window would delete).
+        if (index >= kColumns)
+            base();
         if (const auto found = m_cells.find(index); found != m_cells.end())
             return QAccessible::accessibleInterface(found->second);
         auto *cell = new CellAccessible(view(), index / kColumns - 1, index % kColumns);
@@ -240,7 +254,11 @@ public:
     bool selectColumn(int) override { return false; }
     bool unselectRow(int) override { return false; }
     bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent *) override { forget(); }
+    void modelChange(QAccessibleTableModelChangeEvent *) override
+    {
+        forget();
+        m_base = 0;
+    }
 
 private:
     // The selection within the told window, in its rows.
@@ -269,7 +287,7 @@ std::uint64_t CellAccessible::dataRow() const
 {
     if (!m_view || m_row < 0)
         return 0;
-    return tableOf(m_view)->base() + std::uint64_t(m_row);
+    return tableOf(m_view)->windowStart() + std::uint64_t(m_row);
 }
 
 QList<QAccessibleInterface *> CellAccessible::columnHeaderCells() const
