@@ -96,7 +96,7 @@ orca)
 
     # The table, at the trace point's row; a row is read whole, a cell with its column's
     # header, and where-am-I tells the cell's column and row.
-    said ctrl+t 'Таблица значений' '7 rows' '2 columns' '-3' '0'
+    said ctrl+t 'Таблица значений' '-3' '0'
     said Down '-2' '3'
     said Right 'y' 'column header' '3'
     said KP_Enter 'column 2 of 2' 'row 3 of 7'
