@@ -96,9 +96,11 @@ def main():
     if abs((step_end - step_start) / RATE - 0.15) > 0.04:
         fail("the step's tone lasts %.3f s, not 0.15 s" % ((step_end - step_start) / RATE))
 
-    # A recording may miss the first milliseconds, until the monitor's stream runs: the tones are
-    # placed back from the curve's end.
+    # A recording may miss the first milliseconds, until the monitor's stream runs, and under
+    # Wine the last milliseconds of a sound may come only before the next one: each sound is
+    # placed back from its own end.
     start = end - int(2.5 * RATE)
+    step_start = step_end - int(0.15 * RATE)
     ys = [-5, 0, 3, 4, 3, 0, -5]
     each = 2.5 * RATE / 7
     failures = []
