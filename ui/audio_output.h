@@ -14,8 +14,8 @@ class AudioOutput
 {
 public:
     virtual ~AudioOutput() = default;
-    // Queues interleaved samples, waiting while the queue is full (a few tens of milliseconds
-    // at most); false where the output has failed.
+    // Queues interleaved samples, waiting while the queue is full (at most the time a slice
+    // takes to play); false where the output has failed.
     virtual bool write(const std::int16_t *samples, std::size_t frames) = 0;
     // Drops what is queued and not heard yet.
     virtual void discard() = 0;

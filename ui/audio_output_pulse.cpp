@@ -11,8 +11,11 @@ namespace vizozeda {
 
 namespace {
 
-// A short queue: the sound starts at once, and a stop cuts it within it.
-constexpr int kQueueMilliseconds = 40;
+// The queue the server keeps ahead: long enough that a busy machine does not run it dry, which
+// costs nothing, as the whole sound is ready when it starts and a stop drops the queue at once.
+constexpr int kQueueMilliseconds = 100;
+// Played as soon as this much has come, not once the queue is full: a step's tone is shorter.
+constexpr int kStartMilliseconds = 10;
 
 class PulseOutput : public AudioOutput
 {
@@ -49,12 +52,14 @@ private:
 std::unique_ptr<AudioOutput> openAudioOutput()
 {
     const pa_sample_spec spec { PA_SAMPLE_S16LE, kSampleRate, kChannels };
-    const auto bytes = static_cast<std::uint32_t>(kSampleRate * kQueueMilliseconds / 1000
-                                                  * kChannels * sizeof(std::int16_t));
+    const auto bytes = [](int milliseconds) {
+        return static_cast<std::uint32_t>(kSampleRate * milliseconds / 1000 * kChannels
+                                          * sizeof(std::int16_t));
+    };
     pa_buffer_attr queue;
     queue.maxlength = static_cast<std::uint32_t>(-1);
-    queue.tlength = bytes;
-    queue.prebuf = static_cast<std::uint32_t>(-1); // as long as the queue: start once it is full
+    queue.tlength = bytes(kQueueMilliseconds);
+    queue.prebuf = bytes(kStartMilliseconds);
     queue.minreq = static_cast<std::uint32_t>(-1);
     queue.fragsize = static_cast<std::uint32_t>(-1);
     int error = 0;

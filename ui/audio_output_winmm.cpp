@@ -17,8 +17,10 @@ namespace vizozeda {
 
 namespace {
 
-constexpr std::size_t kBufferFrames = kSampleRate / 100; // 10 ms
-constexpr std::size_t kBuffers = 4; // queued at most: 40 ms
+// Queued at most 160 ms: enough that a busy machine does not run it dry, which costs nothing, as
+// the whole sound is ready when it starts and waveOutReset drops the queue at once.
+constexpr std::size_t kBufferFrames = kSampleRate / 50; // 20 ms
+constexpr std::size_t kBuffers = 8;
 
 class WaveOutput : public AudioOutput
 {

@@ -112,6 +112,12 @@ void TonePlayer::run()
                 break;
             }
         }
+        if (!cut) {
+            const std::vector<std::int16_t> silence(kTailFrames * kChannels, 0);
+            cut = !output->write(silence.data(), kTailFrames);
+            if (cut)
+                output.reset();
+        }
         if (cut) {
             if (output)
                 output->discard();

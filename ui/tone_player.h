@@ -7,6 +7,7 @@
 
 #include "audio_output.h"
 #include "curve_tones.h"
+#include "tone_synth.h"
 
 #include <QObject>
 #include <condition_variable>
@@ -24,6 +25,10 @@ class TonePlayer : public QObject
 
 public:
     using OpenOutput = std::function<std::unique_ptr<AudioOutput>()>;
+
+    // Silence written after each sound: an output that holds its last period back until more
+    // comes (Wine's waveOut does) plays the sound's end with it, not before the next sound.
+    static constexpr std::size_t kTailFrames = kSampleRate / 20;
 
     explicit TonePlayer(QObject *parent = nullptr, OpenOutput open = openAudioOutput);
     ~TonePlayer() override; // stops, and waits for the thread

@@ -146,7 +146,8 @@ private slots:
         QVERIFY(finished.wait(10000));
         QVERIFY(!player.isPlaying());
         std::lock_guard lock(r.mutex);
-        QCOMPARE(r.frames, synthesize(sound).size() / kChannels);
+        // The whole sound, then the silence after it.
+        QCOMPARE(r.frames, synthesize(sound).size() / kChannels + TonePlayer::kTailFrames);
         QCOMPARE(r.finishes, 1);
     }
 
