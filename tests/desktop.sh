@@ -280,7 +280,7 @@ orca_spoken() {
 # start_sound_server: a PulseAudio server of the test's own, in $work, with a null sink named
 # "record", which PULSE_SERVER then names for the programs started after; waited for.
 # record_sound FILE: records what the sink plays (16-bit stereo at 44,100 Hz) into FILE until
-# the test ends.
+# the test ends, from once the recording has begun.
 start_sound_server() {
     local socket=$work/pulse.sock
     pulseaudio --daemonize=no -n --use-pid-file=no --exit-idle-time=-1 --disable-shm=yes \
@@ -297,7 +297,19 @@ start_sound_server() {
 }
 
 record_sound() {
+    # A silent stream keeps the sink running: a sink that has idled starts its monitor only a
+    # moment after a sound wakes it, and the sound's first tenth of a second would be lost.
+    pacat --playback --device=record --format=s16le --rate=44100 --channels=2 --raw \
+        --latency-msec=20 /dev/zero \
+        2>"$work/pacat.log" &
+    track "$!"
     parec --device=record.monitor --format=s16le --rate=44100 --channels=2 --raw \
         --latency-msec=20 >"$1" 2>"$work/parec.log" &
     track "$!"
+    # The recorder takes a moment to start: a sound before it would be lost.
+    if ! wait_until 30 test -s "$1"; then
+        cat "$work/parec.log" >&2
+        echo "nothing recorded" >&2
+        return 1
+    fi
 }

@@ -113,7 +113,7 @@ orca)
 sound)
     # The test's own sound server: a null sink, recorded from its monitor.
     start_sound_server || fail "no sound server"
-    record_sound "$work/sound.raw"
+    record_sound "$work/sound.raw" || fail "no recording"
     start_program
     # The focus is on Пуск once the window is active; the keys are handled in their order.
     active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }

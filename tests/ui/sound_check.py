@@ -45,6 +45,26 @@ def regions(left, right):
     return found
 
 
+def fades(left, right, start, end):
+    """The instants within start..end where the sound falls near silence for a moment, as
+    between two tones: the middles of the runs of quiet 3 ms windows, 1 ms apart. A window
+    that long holds half a period of the lowest tone, so no tone's own crossing of zero is
+    quiet in it."""
+    step, width = RATE // 1000, 3 * RATE // 1000
+    levels = [sum(left[i] ** 2 + right[i] ** 2 for i in range(k, k + width))
+              for k in range(start, end - width, step)]
+    loud = sorted(levels)[len(levels) // 2]
+    joins, run = [], []
+    for n, level in enumerate(levels):
+        if level < loud * 0.1:
+            run.append(n)
+        elif run:
+            if run[0] > 0:  # not the sound's own start
+                joins.append(start + (run[0] + run[-1]) * step // 2 + width // 2)
+            run = []
+    return joins
+
+
 def pitch(samples):
     """The fundamental, 180..1800 Hz, by YIN's cumulative mean normalised difference: the
     first lag whose difference falls below a threshold, so that no multiple of the period
@@ -97,12 +117,28 @@ def main():
         fail("the step's tone lasts %.3f s, not 0.15 s" % ((step_end - step_start) / RATE))
 
     # A recording may miss the first milliseconds, until the monitor's stream runs, and under
-    # Wine the last milliseconds of a sound may come only before the next one: each sound is
-    # placed back from its own end.
-    start = end - int(2.5 * RATE)
-    step_start = step_end - int(0.15 * RATE)
+    # Wine the last milliseconds of a sound may come late or not at all: the tones are placed
+    # by the silent instants between them, where each fades out and the next in, and the
+    # step's tone back from its end.
     ys = [-5, 0, 3, 4, 3, 0, -5]
     each = 2.5 * RATE / 7
+    # The six joins, one tone apart, among whatever else falls quiet (a gap in a recording).
+    # Of several such runs, the one that puts the curve's ends nearest the sound's.
+    found = fades(left, right, start, end)
+    joins, misfit = [], None
+    for first in found:
+        chain = [min(found, key=lambda j: abs(j - (first + k * each))) for k in range(6)]
+        chain = [j for k, j in enumerate(chain) if abs(j - (first + k * each)) <= RATE // 100]
+        if len(chain) < 6:
+            continue
+        off = abs(chain[0] - each - start) + abs(chain[-1] + each - end)
+        if misfit is None or off < misfit:
+            joins, misfit = chain, off
+    if len(joins) != 6:
+        fail("the curve's tones do not join every %.3f s: quiet at %s"
+             % (each / RATE, ", ".join("%.3f" % (j / RATE) for j in found)))
+    start = joins[0] - each
+    step_start = step_end - int(0.15 * RATE)
     failures = []
     for j, y in enumerate(ys):
         a = int(start + each * (j + 0.3))

@@ -34,7 +34,7 @@ start_xvfb 1024x768 || exit 1
 start_openbox || exit 1
 
 start_sound_server || fail "no sound server"
-record_sound "$work/sound.raw"
+record_sound "$work/sound.raw" || fail "no recording"
 
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$zip")
