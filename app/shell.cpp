@@ -22,9 +22,9 @@ void setUpApplication()
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vizozeda.Vizozeda"));
     installFontSubstitutes();
     QApplication::setStyle(new HintStyle);
-    setFailureReport([](const QString &message) {
+    setFailureReport([](const QString &message, const QString &spoken) {
         resetFloatEnvironment();
-        showErrorReport(message);
+        showErrorReport(message, spoken);
     });
 }
 

@@ -16,7 +16,8 @@ public:
     {
     }
 
-    // "График: 7 точек, ...": the widget's name, then its description.
+    // "График, 7 точек, ...": the widget's name, then its description; a comma, which a voice
+    // does not read out as it does a colon.
     QString text(QAccessible::Text t) const override
     {
         const QString name = QAccessibleWidget::text(t);
@@ -25,7 +26,7 @@ public:
         const QString description = widget()->accessibleDescription();
         if (name.isEmpty() || description.isEmpty())
             return name + description;
-        return name + QStringLiteral(": ") + description;
+        return name + QStringLiteral(", ") + description;
     }
 };
 

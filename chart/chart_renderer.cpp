@@ -338,7 +338,11 @@ ChartLayout ChartRenderer::layout(const QRect &target) const
 
 void ChartRenderer::setSeriesLook(QPainter &painter)
 {
-    QPen pen(kSeriesColor, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    // One logical pixel wide, as the grid's lines are: as many device pixels as the device has
+    // to a pixel, one at 1×, two at 2×. Cosmetic, so that the metafile, drawn scaled into a
+    // device of one pixel to a pixel, keeps its line of one unit.
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    QPen pen(kSeriesColor, ratio, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     pen.setCosmetic(true);
     painter.setPen(pen);
     painter.setBrush(kSeriesColor);

@@ -8,8 +8,8 @@
 
 namespace vizozeda {
 
-// "Liberation Sans" for "MS Sans Serif" and "Arial", "Liberation Serif" for "MS Serif" and
-// "Times New Roman"; on Windows, and for any other name, the name itself.
+// The stand-in of a classic Windows face, from font_stand_ins.h ("Liberation Sans" for
+// "MS Sans Serif"...); on Windows, and for any other name, the name itself.
 QString standInFamily(const QString &family);
 
 // The font for a text in the program's own words, which the stand-in face holds in full: no

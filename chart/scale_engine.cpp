@@ -49,7 +49,8 @@ struct Step
 int decadeBelow(Extended v)
 {
     const ExtendedParts parts = v.parts();
-    const int binary = parts.biasedExponent == 0 ? -16445 : int(parts.biasedExponent) - 16383;
+    const int binary =
+            parts.biasedExponent == 0 ? kLowestScale : int(parts.biasedExponent) - kExponentBias;
     const int decade = (binary * 78913) >> 18; // floor, also for negative values
     return decade - 1;
 }

@@ -265,36 +265,12 @@ void WmfWriter::deleteObject(int slot)
     m_slots[slot] = false;
 }
 
-void WmfWriter::moveTo(std::int16_t x, std::int16_t y)
-{
-    begin(wmf::MOVETO, 2);
-    put16(std::uint16_t(y));
-    put16(std::uint16_t(x));
-    end();
-}
-
-void WmfWriter::lineTo(std::int16_t x, std::int16_t y)
-{
-    begin(wmf::LINETO, 2);
-    put16(std::uint16_t(y));
-    put16(std::uint16_t(x));
-    end();
-}
-
 void WmfWriter::setPixel(std::int16_t x, std::int16_t y, std::uint32_t color)
 {
     begin(wmf::SETPIXEL, 4);
     put32(color);
     put16(std::uint16_t(y));
     put16(std::uint16_t(x));
-    end();
-}
-
-void WmfWriter::rectangle(std::int16_t left, std::int16_t top, std::int16_t right,
-                          std::int16_t bottom)
-{
-    begin(wmf::RECTANGLE, 4);
-    putRect(left, top, right, bottom);
     end();
 }
 

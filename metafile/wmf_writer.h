@@ -46,8 +46,6 @@ enum Function : std::uint16_t {
     SETTEXTCOLOR = 0x0209,
     SETWINDOWORG = 0x020B,
     SETWINDOWEXT = 0x020C,
-    LINETO = 0x0213,
-    MOVETO = 0x0214,
     CREATEPENINDIRECT = 0x02FA,
     CREATEFONTINDIRECT = 0x02FB,
     CREATEBRUSHINDIRECT = 0x02FC,
@@ -169,10 +167,7 @@ public:
     void deleteObject(int slot);
 
     // Drawing records. Point lists hold 1 to 32767 points (polygons and polylines at least 2).
-    void moveTo(std::int16_t x, std::int16_t y);
-    void lineTo(std::int16_t x, std::int16_t y);
     void setPixel(std::int16_t x, std::int16_t y, std::uint32_t color);
-    void rectangle(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom);
     void polyline(std::span<const WmfPoint> points);
     void polygon(std::span<const WmfPoint> points);
     void polyPolygon(std::span<const std::span<const WmfPoint>> polygons);

@@ -13,6 +13,9 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6
     libgtest-dev libgmock-dev libbenchmark-dev
+    # the sanitizer build's compiler (scripts/test.sh) and its sanitizer runtimes, which
+    # clang only recommends; both name the release's default version
+    clang libclang-rt-dev
     # fonts the windows are drawn with (Cyrillic, metric-compatible with the classic Windows faces)
     fonts-liberation fonts-dejavu-core
     # tests: a display of their own, clicks, screenshots, an independent metafile reader

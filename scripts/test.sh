@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Vizozeda and runs every test: once in a release build, then again in a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows build's tests under Wine
+# AddressSanitizer and UndefinedBehaviorSanitizer made with clang (so that the second compiler
+# costs no build of its own), then the Windows build's tests under Wine
 # (scripts/test-windows.sh). Installs what is missing first and checks the source layout.
 # VIZOZEDA_NO_SANITIZERS=1 skips the second build, VIZOZEDA_NO_WINDOWS=1 the Windows one.
 # Between the sanitizer build and the Windows one, the solver's tests cross-built for Debian's
@@ -29,8 +30,12 @@ configure_release
 build_and_test "$release_build"
 if [ "${VIZOZEDA_NO_SANITIZERS:-0}" != 1 ]; then
     sanitize_build=$root/build/sanitize
+    # clang, where the release build is GCC's: each compiler's warnings and errors, and its
+    # code for the x87 comparisons, are seen on every run. A folder configured with another
+    # compiler is configured anew: CMake drops its cache itself.
     run cmake -S "$root" -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DVIZOZEDA_SANITIZE=ON -DBUILD_TESTING=ON -DVIZOZEDA_BUILD_BENCH=ON
+        -DCMAKE_CXX_COMPILER=clang++ -DVIZOZEDA_SANITIZE=ON -DBUILD_TESTING=ON \
+        -DVIZOZEDA_BUILD_BENCH=ON
     # Leak checking is off: Qt's and fontconfig's caches live until exit by design.
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         build_and_test "$sanitize_build"

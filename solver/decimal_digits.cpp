@@ -2,6 +2,7 @@
 #include "decimal_digits.h"
 
 #include "natural.h"
+#include "wide_integer.h"
 
 #include <algorithm>
 #include <bit>
@@ -15,9 +16,6 @@ constexpr std::uint64_t kTen14 = 100'000'000'000'000u;
 constexpr std::uint64_t kTen15 = 10 * kTen14;
 constexpr std::uint64_t kTen17 = 100 * kTen15;
 constexpr std::uint64_t kTen18 = 10 * kTen17;
-
-// The value is m x 2^(max(biased, 1) - kScaleBias).
-constexpr int kScaleBias = 16383 + 63;
 
 // floor(x log10 2) for |x| <= 16500 (checked for every such x against the exact product):
 // log10 2 rounded to 40 fraction bits.
@@ -68,13 +66,11 @@ Scaled scaleGeneral(std::uint64_t m, int k, int p)
     return s;
 }
 
-#ifdef __SIZEOF_INT128__
-using Wide = unsigned __int128;
-
+#if VIZOZEDA_HAS_UINT128
 constexpr int kWidePowersOfFive = 56; // 5^55 < 2^128
 struct PowersOfFive
 {
-    Wide power[kWidePowersOfFive];
+    Uint128 power[kWidePowersOfFive];
     constexpr PowersOfFive()
         : power()
     {
@@ -85,13 +81,6 @@ struct PowersOfFive
 };
 constexpr PowersOfFive kPowersOfFive;
 
-int bitLength(Wide v)
-{
-    const auto high = static_cast<std::uint64_t>(v >> 64);
-    return high != 0 ? 128 - std::countl_zero(high)
-                     : 64 - std::countl_zero(static_cast<std::uint64_t>(v));
-}
-
 // The same in one 128-bit product or quotient, for values from about 1E-10 to 1E47: most of
 // what the program shows. False where the operands do not fit.
 bool scaleFast(std::uint64_t m, int k, int p, Scaled &s)
@@ -99,12 +88,12 @@ bool scaleFast(std::uint64_t m, int k, int p, Scaled &s)
     if (p >= 0) {
         if (p > 27) // 5^27 < 2^64, so m x 5^p < 2^128
             return false;
-        const Wide n = Wide(m) * kPowersOfFive.power[p];
+        const Uint128 n = Uint128(m) * kPowersOfFive.power[p];
         const int shift = -k - p;
         if (shift <= 0 || shift >= 128)
             return false;
-        const Wide rest = n & ((Wide(1) << shift) - 1);
-        const Wide half = Wide(1) << (shift - 1);
+        const Uint128 rest = n & ((Uint128(1) << shift) - 1);
+        const Uint128 half = Uint128(1) << (shift - 1);
         s.quotient = static_cast<std::uint64_t>(n >> shift);
         s.restAgainstHalf = rest > half ? 1 : rest == half ? 0 : -1;
         s.restZero = rest == 0;
@@ -113,8 +102,8 @@ bool scaleFast(std::uint64_t m, int k, int p, Scaled &s)
     const int q = -p;
     if (q >= kWidePowersOfFive)
         return false;
-    Wide numerator = m;
-    Wide denominator = kPowersOfFive.power[q];
+    Uint128 numerator = m;
+    Uint128 denominator = kPowersOfFive.power[q];
     const int shift = k - q;
     if (shift >= 0) {
         if (bitLength(numerator) + shift > 128)
@@ -125,7 +114,7 @@ bool scaleFast(std::uint64_t m, int k, int p, Scaled &s)
             return false;
         denominator <<= -shift;
     }
-    const Wide rest = numerator % denominator;
+    const Uint128 rest = numerator % denominator;
     s.quotient = static_cast<std::uint64_t>(numerator / denominator);
     // 2 x rest against the denominator, without the doubling that could overflow
     s.restAgainstHalf = rest > denominator - rest ? 1 : rest == denominator - rest ? 0 : -1;
@@ -150,7 +139,7 @@ DecimalDigits digitsOf(ExtendedParts parts, bool fastPath)
     const int p = 17 - e;
     Scaled s;
     bool scaled = false;
-#ifdef __SIZEOF_INT128__
+#if VIZOZEDA_HAS_UINT128
     scaled = fastPath && scaleFast(m, k, p, s);
 #else
     (void)fastPath;

@@ -57,8 +57,8 @@ public:
     {
         // Little-endian 10 bytes: significand, then sign and exponent.
         unsigned char bytes[sizeof(long double)] = {};
-        const std::uint16_t top = static_cast<std::uint16_t>((parts.negative ? 0x8000u : 0u)
-                                                             | (parts.biasedExponent & 0x7FFFu));
+        const std::uint16_t top = static_cast<std::uint16_t>(
+                (parts.negative ? 0x8000u : 0u) | (parts.biasedExponent & kExponentAllOnes));
         std::memcpy(bytes, &parts.significand, 8);
         std::memcpy(bytes + 8, &top, 2);
         long double value;
@@ -74,7 +74,7 @@ public:
         std::memcpy(&parts.significand, bytes, 8);
         std::memcpy(&top, bytes + 8, 2);
         parts.negative = (top & 0x8000u) != 0;
-        parts.biasedExponent = static_cast<std::uint16_t>(top & 0x7FFFu);
+        parts.biasedExponent = static_cast<std::uint16_t>(top & kExponentAllOnes);
         return parts;
     }
 

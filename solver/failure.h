@@ -3,10 +3,13 @@
 // Failures of a command. Each carries the message the user sees (UTF-8); the application's
 // error report shows message() and nothing catches them on the way.
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace vizozeda {
+
+enum class Field; // solver_window.h
 
 class Failure : public std::runtime_error
 {
@@ -24,8 +27,14 @@ public:
     // The whole message: what() is a C string and ends at a NUL that a quoted text brings.
     const std::string &message() const noexcept { return m_message; }
 
+    // The window's field the failure is about, where the solving pass knows one: the field
+    // whose text did not convert, or the result that overflowed.
+    std::optional<Field> field() const noexcept { return m_field; }
+    void setField(Field field) noexcept { m_field = field; }
+
 private:
     std::string m_message;
+    std::optional<Field> m_field;
 };
 
 // A text that is not a number: "'%s' is not a valid integer value" and its floating twin.

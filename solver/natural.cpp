@@ -21,6 +21,21 @@ int Natural::bitLength() const
     return static_cast<int>(32 * (m_limbs.size() - 1)) + (32 - std::countl_zero(m_limbs.back()));
 }
 
+void Natural::add(const Natural &other)
+{
+    if (m_limbs.size() < other.m_limbs.size())
+        m_limbs.resize(other.m_limbs.size(), 0u);
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < m_limbs.size() && (carry != 0 || i < other.m_limbs.size()); ++i) {
+        const std::uint64_t t = std::uint64_t(m_limbs[i])
+                                + (i < other.m_limbs.size() ? other.m_limbs[i] : 0u) + carry;
+        m_limbs[i] = static_cast<std::uint32_t>(t);
+        carry = t >> 32;
+    }
+    if (carry != 0)
+        m_limbs.push_back(static_cast<std::uint32_t>(carry));
+}
+
 void Natural::multiplyAdd(std::uint32_t factor, std::uint32_t addend)
 {
     std::uint64_t carry = addend;
@@ -140,11 +155,6 @@ void Natural::shiftRight(int bits)
     trim();
 }
 
-void Natural::shiftRightOne()
-{
-    shiftRight(1);
-}
-
 void Natural::subtract(const Natural &other)
 {
     std::int64_t borrow = 0;
@@ -225,6 +235,53 @@ std::uint64_t Natural::divide(const Natural &divisor)
     high.shiftLeft(32);
     const std::uint64_t upper = divideStep(high);
     return (upper << 32) | divideStep(divisor);
+}
+
+Natural Natural::divideWhole(const Natural &divisor)
+{
+    Natural quotient;
+    if (compare(*this, divisor) < 0)
+        return quotient;
+    // One 32-bit digit at a time from the top, each against the divisor moved up to its place.
+    const std::size_t digits = m_limbs.size() - divisor.m_limbs.size() + 1;
+    quotient.m_limbs.assign(digits, 0u);
+    for (std::size_t k = digits; k-- > 0;) {
+        Natural shifted = divisor;
+        shifted.shiftLeft(static_cast<int>(32 * k));
+        quotient.m_limbs[k] = divideStep(shifted);
+    }
+    quotient.trim();
+    return quotient;
+}
+
+std::uint32_t Natural::divideSmall(std::uint32_t divisor)
+{
+    std::uint64_t remainder = 0;
+    for (auto it = m_limbs.rbegin(); it != m_limbs.rend(); ++it) {
+        const std::uint64_t t = (remainder << 32) | *it;
+        *it = static_cast<std::uint32_t>(t / divisor);
+        remainder = t % divisor;
+    }
+    trim();
+    return static_cast<std::uint32_t>(remainder);
+}
+
+std::string Natural::decimalText() const
+{
+    if (isZero())
+        return "0";
+    // Nine digits a division, least significant first.
+    std::vector<std::uint32_t> groups;
+    Natural rest = *this;
+    while (!rest.isZero())
+        groups.push_back(rest.divideSmall(1'000'000'000u));
+    std::string text = std::to_string(groups.back());
+    for (std::size_t i = groups.size() - 1; i-- > 0;) {
+        const std::string group = std::to_string(groups[i]);
+        text.append(9 - group.size(), '0');
+        text += group;
+    }
+    return text;
 }
 
 int compare(const Natural &a, const Natural &b)

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Unsigned integers of any size, for the exact decimal conversions of both directions. Only
-// what those need: products with small factors and powers of five and ten, shifts, subtraction,
-// comparison, and division with a quotient below 2^64. Plain 32-bit limbs with 64-bit
+// Unsigned integers of any size, for the exact decimal conversions of both directions and the
+// exact forms of a solution. Only what those need: sums, products, powers of five and ten,
+// shifts, subtraction, comparison, division and the decimal text. Plain 32-bit limbs with 64-bit
 // intermediates, so the results are the same on every target, 32-bit ones included.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vizozeda {
@@ -18,6 +19,7 @@ public:
     bool isZero() const { return m_limbs.empty(); }
     int bitLength() const;
 
+    void add(const Natural &other); // this += other
     // this = this * factor + addend
     void multiplyAdd(std::uint32_t factor, std::uint32_t addend);
     void multiplyByPowerOfTen(int n); // n >= 0
@@ -28,7 +30,6 @@ public:
 
     void shiftLeft(int bits); // bits >= 0
     void shiftRight(int bits); // bits >= 0, dropping the bits shifted out
-    void shiftRightOne();
 
     // this -= other, other <= this
     void subtract(const Natural &other);
@@ -43,6 +44,14 @@ public:
     // Divides this by divisor (not zero): returns the quotient, which must be below 2^64, and
     // leaves the remainder in this.
     std::uint64_t divide(const Natural &divisor);
+    // The same for a quotient of any size.
+    Natural divideWhole(const Natural &divisor);
+    // Divides this by divisor (not zero), returning the remainder.
+    std::uint32_t divideSmall(std::uint32_t divisor);
+
+    bool isOdd() const { return !m_limbs.empty() && (m_limbs[0] & 1u) != 0; }
+    // The decimal digits, without leading zeros ("0" for zero).
+    std::string decimalText() const;
 
     friend int compare(const Natural &a, const Natural &b);
 

@@ -2,9 +2,9 @@
 #include "nearest_extended.h"
 
 #include "natural.h"
+#include "wide_integer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
 namespace vizozeda {
@@ -17,17 +17,13 @@ namespace {
 // the same.
 constexpr std::size_t kSignificantDigits = 11600;
 
-// Extended values are m x 2^e with m < 2^64; normal ones have m >= 2^63.
-constexpr int kMinExponent = -16445; // subnormals: m < 2^63 at this exponent
-constexpr int kMaxExponent = 16320; // the largest finite value is (2^64 - 1) x 2^16320
-constexpr int kExponentBias = 16383;
-
-// The x87 layout: 64-bit significand with its integer bit, then sign and biased exponent.
+// Extended values are m x 2^e with m < 2^64, e from kLowestScale (where the denormals lie, with
+// m < 2^63) to kHighestScale; normal ones have m >= 2^63.
 Extended assemble(std::uint64_t significand, int exponent)
 {
     std::uint16_t biased = 0;
-    if (significand >> 63)
-        biased = static_cast<std::uint16_t>(exponent + 63 + kExponentBias);
+    if (significand & kIntegerBit)
+        biased = static_cast<std::uint16_t>(exponent + kScaleBias);
     return Extended::fromParts({ false, biased, significand });
 }
 
@@ -37,19 +33,18 @@ void roundToNearest(std::uint64_t &significand, int &exponent, int dropped)
 {
     if (dropped > 0 || (dropped == 0 && (significand & 1) != 0)) {
         if (++significand == 0) {
-            significand = std::uint64_t(1) << 63;
+            significand = kIntegerBit;
             ++exponent;
         }
     }
 }
 
-#ifdef __SIZEOF_INT128__
+#if VIZOZEDA_HAS_UINT128
 // The texts people type: at most 19 digits and a power of ten below 2^64 either way. One
 // 128-bit product or quotient holds the value, and what it drops decides the rounding, without
 // the general arithmetic's allocations. The values lie far inside the normal range.
 bool nearestExtendedSmall(std::string_view digits, int exponent, Extended &result)
 {
-    using Wide = unsigned __int128;
     const int scale = exponent - static_cast<int>(digits.size());
     if (digits.size() > 19 || scale < -19 || scale > 19)
         return false;
@@ -59,17 +54,12 @@ bool nearestExtendedSmall(std::string_view digits, int exponent, Extended &resul
     std::uint64_t power = 1;
     for (int i = 0; i < (scale < 0 ? -scale : scale); ++i)
         power *= 10;
-    const auto bitLength = [](Wide v) {
-        const auto high = static_cast<std::uint64_t>(v >> 64);
-        return high != 0 ? 128 - std::countl_zero(high)
-                         : 64 - std::countl_zero(static_cast<std::uint64_t>(v));
-    };
 
     std::uint64_t significand;
     int e;
     int dropped = -1; // the dropped part against half: -1 below, 0 at, 1 above
     if (scale >= 0) {
-        const Wide value = Wide(n) * power;
+        const Uint128 value = Uint128(n) * power;
         const int shift = bitLength(value) - 64;
         if (shift <= 0) {
             significand = static_cast<std::uint64_t>(value) << -shift;
@@ -77,18 +67,18 @@ bool nearestExtendedSmall(std::string_view digits, int exponent, Extended &resul
         } else {
             significand = static_cast<std::uint64_t>(value >> shift);
             e = shift;
-            const Wide rest = value & ((Wide(1) << shift) - 1);
-            const Wide half = Wide(1) << (shift - 1);
+            const Uint128 rest = value & ((Uint128(1) << shift) - 1);
+            const Uint128 half = Uint128(1) << (shift - 1);
             dropped = rest > half ? 1 : rest == half ? 0 : -1;
         }
     } else {
         // n x 2^s / power lies in (2^62, 2^64) for this s, and in [2^63, 2^64) after at most
         // one more bit; n x 2^s stays below 2^128 since power < 2^64.
         int shift = 63 + bitLength(power) - bitLength(n);
-        Wide quotient = (Wide(n) << shift) / power;
-        if (quotient < (Wide(1) << 63))
-            quotient = (Wide(n) << ++shift) / power;
-        const Wide twiceRest = ((Wide(n) << shift) % power) * 2;
+        Uint128 quotient = (Uint128(n) << shift) / power;
+        if (quotient < (Uint128(1) << 63))
+            quotient = (Uint128(n) << ++shift) / power;
+        const Uint128 twiceRest = ((Uint128(n) << shift) % power) * 2;
         significand = static_cast<std::uint64_t>(quotient);
         e = -shift;
         dropped = twiceRest > power ? 1 : twiceRest == power ? 0 : -1;
@@ -103,7 +93,7 @@ bool nearestExtendedSmall(std::string_view digits, int exponent, Extended &resul
 
 std::optional<Extended> nearestExtended(std::string_view digits, int exponent)
 {
-#ifdef __SIZEOF_INT128__
+#if VIZOZEDA_HAS_UINT128
     if (Extended small; nearestExtendedSmall(digits, exponent, small))
         return small;
 #endif
@@ -136,7 +126,7 @@ std::optional<Extended> nearestExtendedWithoutFastPath(std::string_view digits, 
         denominator.multiplyByPowerOfTen(-scale);
 
     // Choose e so that numerator / (denominator x 2^e) lies in [2^63, 2^64), or e =
-    // kMinExponent for subnormals; afterwards the quotient is the significand.
+    // kLowestScale for subnormals; afterwards the quotient is the significand.
     int e = numerator.bitLength() - denominator.bitLength() - 64; // quotient in (2^63, 2^65)
     auto scaleBy = [&](int by) {
         if (by < 0)
@@ -151,9 +141,9 @@ std::optional<Extended> nearestExtendedWithoutFastPath(std::string_view digits, 
         denominator.shiftLeft(1);
         ++e;
     }
-    if (e < kMinExponent) {
-        denominator.shiftLeft(kMinExponent - e);
-        e = kMinExponent;
+    if (e < kLowestScale) {
+        denominator.shiftLeft(kLowestScale - e);
+        e = kLowestScale;
     }
 
     // Binary long division: 64 quotient bits, then the remainder decides the rounding.
@@ -165,11 +155,11 @@ std::optional<Extended> nearestExtendedWithoutFastPath(std::string_view digits, 
             numerator.subtract(step);
             significand |= std::uint64_t(1) << bit;
         }
-        step.shiftRightOne();
+        step.shiftRight(1);
     }
     numerator.shiftLeft(1); // twice the remainder against the denominator: above, at or below half
     roundToNearest(significand, e, compare(numerator, denominator));
-    if (e > kMaxExponent)
+    if (e > kHighestScale)
         return std::nullopt;
     return assemble(significand, e);
 }

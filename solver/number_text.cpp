@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "number_text.h"
 
-#include "decimal_digits.h"
-
 #include <cstdint>
 
 namespace vizozeda {
@@ -11,7 +9,6 @@ namespace {
 // 0.d1...dn x 10^E is written in fixed notation for these E: 0.0001 up to below 1E15.
 constexpr int kFixedLowest = -3;
 constexpr int kFixedHighest = 15;
-constexpr std::uint16_t kInfinityExponent = 0x7FFF;
 } // namespace
 
 std::string numberText(Extended value, std::string_view separator)
@@ -20,16 +17,20 @@ std::string numberText(Extended value, std::string_view separator)
     // keep a stray one readable rather than undefined. Told apart by the bits, as the x87
     // does: an unnormal (integer bit clear above exponent 0) is an invalid operand there.
     const ExtendedParts parts = value.parts();
-    const bool integerBit = (parts.significand >> 63) != 0;
-    if (parts.biasedExponent == kInfinityExponent) {
-        if (parts.significand == std::uint64_t(1) << 63)
+    const bool integerBit = (parts.significand & kIntegerBit) != 0;
+    if (parts.biasedExponent == kExponentAllOnes) {
+        if (parts.significand == kIntegerBit)
             return parts.negative ? "-INF" : "INF";
         return "NAN";
     }
     if (parts.biasedExponent != 0 && !integerBit)
         return "NAN";
 
-    const DecimalDigits d = decimalDigits(value);
+    return numberLayout(decimalDigits(value), separator);
+}
+
+std::string numberLayout(const DecimalDigits &d, std::string_view separator)
+{
     if (d.digits.empty())
         return "0"; // either sign
     const int count = static_cast<int>(d.digits.size());

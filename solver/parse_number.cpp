@@ -4,6 +4,7 @@
 #include "failure.h"
 #include "nearest_extended.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -51,20 +52,20 @@ std::size_t exponentLetter(std::string_view rest)
 // Decimal exponents beyond these are far outside extended precision either way (its range
 // ends near 1.19E4932 and 3.6E-4951); clamping keeps the arithmetic below small.
 constexpr long long kExponentClamp = 1'000'000'000;
-constexpr long long kHugeExponent = 5000;
-constexpr long long kTinyExponent = -5000;
+constexpr int kHugeExponent = 5000;
+constexpr int kTinyExponent = -5000;
 
 } // namespace
 
-Extended textToExtended(std::string_view text, std::string_view separator)
+DecimalDigits typedValue(std::string_view text, std::string_view separator)
 {
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n && text[i] == ' ')
         ++i;
-    bool negative = false;
+    DecimalDigits value;
     if (i < n && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
+        value.negative = text[i++] == '-';
 
     // Mantissa digits without the separator, and how many of them precede it.
     std::string digits;
@@ -110,19 +111,28 @@ Extended textToExtended(std::string_view text, std::string_view separator)
 
     const std::size_t first = digits.find_first_not_of('0');
     if (first == std::string::npos)
-        return negative ? -Extended(0.0) : Extended(0.0);
+        return value; // zero, with its sign
+    const std::size_t last = digits.find_last_not_of('0');
+    value.digits = digits.substr(first, last + 1 - first);
     // The value is 0.(digits from first) x 10^leading.
     const long long leading =
             static_cast<long long>(integerDigits) - static_cast<long long>(first) + exponent;
-    if (leading > kHugeExponent)
+    value.exponent = static_cast<int>(std::clamp(leading, -2 * kExponentClamp, 2 * kExponentClamp));
+    return value;
+}
+
+Extended textToExtended(std::string_view text, std::string_view separator)
+{
+    const DecimalDigits value = typedValue(text, separator);
+    const Extended zero = value.negative ? -Extended(0.0) : Extended(0.0);
+    if (value.digits.empty() || value.exponent < kTinyExponent)
+        return zero;
+    if (value.exponent > kHugeExponent)
         notFloat(text);
-    if (leading < kTinyExponent)
-        return negative ? -Extended(0.0) : Extended(0.0);
-    const std::optional<Extended> value =
-            nearestExtended(std::string_view(digits).substr(first), static_cast<int>(leading));
-    if (!value)
+    const std::optional<Extended> nearest = nearestExtended(value.digits, value.exponent);
+    if (!nearest)
         notFloat(text); // beyond even extended precision
-    return negative ? -*value : *value;
+    return value.negative ? -*nearest : *nearest;
 }
 
 double textToDouble(std::string_view text, std::string_view separator)

@@ -3,6 +3,7 @@
 // Texts to numbers, as the fields of the main window are read. Both throw ConvertError with
 // the user's message (the text quoted as typed) when the text is not a number of their kind.
 
+#include "decimal_digits.h"
 #include "extended.h"
 
 #include <cstdint>
@@ -17,6 +18,11 @@ namespace vizozeda {
 // extended range is not a valid floating point value. Too small values become 0 or
 // subnormal.
 double textToDouble(std::string_view text, std::string_view separator);
+
+// The value the same text stands for, exactly: its digits without the zeros that lead or
+// trail, and the exponent of 0.d1d2...dn x 10^exponent; ConvertError where textToDouble gives
+// one for the text itself. Exponents are clamped far outside any double, near +-10^9.
+DecimalDigits typedValue(std::string_view text, std::string_view separator);
 
 // The same text rounded to extended precision only (to nearest, ties to even), exactly and
 // alike on every platform; ConvertError where textToDouble gives one.

@@ -11,98 +11,23 @@
 
 #include "soft_extended.h"
 
+#include "wide_integer.h"
+
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
-
-// The 64x64->128 multiply and the 128/64 division over unsigned __int128 where the compiler
-// has it (64-bit targets); VIZOZEDA_SOFT_EXTENDED_PORTABLE forces the 32-bit-halves code
-// that the 32-bit targets use, so that both can be tested on one machine.
-#if defined(__SIZEOF_INT128__) && !defined(VIZOZEDA_SOFT_EXTENDED_PORTABLE)
-#define VIZOZEDA_SOFT_WIDE 1
-#else
-#define VIZOZEDA_SOFT_WIDE 0
-#endif
 
 namespace vizozeda {
 
 namespace {
 
-constexpr int kBias = 16383;
-constexpr int kMaxExponent = 0x7FFF;
-constexpr std::uint64_t kIntegerBit = 0x8000000000000000u;
-constexpr std::uint64_t kQuietBit = 0x4000000000000000u;
-constexpr std::uint64_t kHalf = 0x8000000000000000u;
-
-// Two 64-bit words, high first: the value hi + lo / 2^64 in units of the result's last place.
-struct Wide
-{
-    std::uint64_t hi;
-    std::uint64_t lo;
-};
-
-Wide multiply(std::uint64_t a, std::uint64_t b)
-{
-#if VIZOZEDA_SOFT_WIDE
-    const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
-    return { static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p) };
-#else
-    const std::uint64_t a1 = a >> 32, a0 = a & 0xFFFFFFFFu;
-    const std::uint64_t b1 = b >> 32, b0 = b & 0xFFFFFFFFu;
-    const std::uint64_t p00 = a0 * b0;
-    const std::uint64_t p01 = a0 * b1;
-    const std::uint64_t p10 = a1 * b0;
-    const std::uint64_t p11 = a1 * b1;
-    // The middle column cannot overflow: at most 3 * (2^32 - 1) below 2^64.
-    const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
-    const std::uint64_t lo = (middle << 32) | (p00 & 0xFFFFFFFFu);
-    const std::uint64_t hi = p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
-    return { hi, lo };
-#endif
-}
-
-// (hi * 2^64 + lo) / d for a d with its top bit set and hi < d, so that the quotient fits.
-std::uint64_t divide(std::uint64_t hi, std::uint64_t lo, std::uint64_t d, std::uint64_t &rem)
-{
-#if VIZOZEDA_SOFT_WIDE
-    const unsigned __int128 n = (static_cast<unsigned __int128>(hi) << 64) | lo;
-    const auto q = static_cast<std::uint64_t>(n / d);
-    rem = lo - q * d; // the remainder is below d, so its low word is all of it
-    return q;
-#else
-    // Two steps of schoolbook division in base 2^32 (Knuth's algorithm D with a normalised
-    // divisor); each estimated digit is at most two too large.
-    constexpr std::uint64_t base = 0x100000000u;
-    const std::uint64_t d1 = d >> 32, d0 = d & 0xFFFFFFFFu;
-    const std::uint64_t n1 = lo >> 32, n0 = lo & 0xFFFFFFFFu;
-
-    std::uint64_t q1 = hi / d1;
-    std::uint64_t r = hi - q1 * d1;
-    while (q1 >= base || q1 * d0 > ((r << 32) | n1)) {
-        --q1;
-        r += d1;
-        if (r >= base)
-            break;
-    }
-    const std::uint64_t mid = (hi << 32) + n1 - q1 * d; // below d, modulo 2^64
-
-    std::uint64_t q0 = mid / d1;
-    r = mid - q0 * d1;
-    while (q0 >= base || q0 * d0 > ((r << 32) | n0)) {
-        --q0;
-        r += d1;
-        if (r >= base)
-            break;
-    }
-    rem = (mid << 32) + n0 - q0 * d;
-    return (q1 << 32) | q0;
-#endif
-}
+constexpr std::uint64_t kHalf = 0x8000000000000000u; // of a low word: half a last place
 
 enum class Kind { Zero, Finite, Infinity, NaN, Invalid };
 
-// A value taken apart: for Finite, value = significand * 2^(exponent - kBias - 63) with the
+// A value taken apart: for Finite, value = significand * 2^(exponent - kScaleBias) with the
 // significand's top bit set; exponent may be below 1 for a denormal.
 struct Unpacked
 {
@@ -116,7 +41,7 @@ Unpacked unpack(const ExtendedParts &p)
 {
     const int e = p.biasedExponent;
     const std::uint64_t s = p.significand;
-    if (e == kMaxExponent) {
+    if (e == kExponentAllOnes) {
         if (!(s & kIntegerBit))
             return { Kind::Invalid, p.negative, e, s };
         return { (s << 1) == 0 ? Kind::Infinity : Kind::NaN, p.negative, e, s };
@@ -139,12 +64,12 @@ SoftExtended make(bool negative, int exponent, std::uint64_t significand)
 
 SoftExtended defaultNaN()
 {
-    return make(true, kMaxExponent, 0xC000000000000000u);
+    return make(true, kExponentAllOnes, kIntegerBit | kQuietBit);
 }
 
 SoftExtended infinity(bool negative)
 {
-    return make(negative, kMaxExponent, kIntegerBit);
+    return make(negative, kExponentAllOnes, kIntegerBit);
 }
 
 SoftExtended zero(bool negative)
@@ -154,7 +79,7 @@ SoftExtended zero(bool negative)
 
 SoftExtended quiet(const ExtendedParts &p)
 {
-    return make(p.negative, kMaxExponent, p.significand | kQuietBit);
+    return make(p.negative, kExponentAllOnes, p.significand | kQuietBit);
 }
 
 // The x87's choice between two operands of which at least one is a NaN and neither is
@@ -175,23 +100,43 @@ SoftExtended propagate(const ExtendedParts &a, Kind ka, const ExtendedParts &b, 
     return quiet(a.negative ? b : a);
 }
 
+// Both operands of an arithmetic operation taken apart and, where either is not a number, the
+// operation's result already: the default NaN for an invalid encoding, else the NaN the x87
+// propagates.
+struct Operands
+{
+    Unpacked a;
+    Unpacked b;
+    std::optional<SoftExtended> notANumber;
+};
+
+Operands takeApart(const ExtendedParts &pa, const ExtendedParts &pb)
+{
+    Operands o { unpack(pa), unpack(pb), std::nullopt };
+    if (o.a.kind == Kind::Invalid || o.b.kind == Kind::Invalid)
+        o.notANumber = defaultNaN();
+    else if (o.a.kind == Kind::NaN || o.b.kind == Kind::NaN)
+        o.notANumber = propagate(pa, o.a.kind, pb, o.b.kind);
+    return o;
+}
+
 SoftExtended roundPack(bool negative, int exponent, std::uint64_t hi, std::uint64_t lo);
 
 // roundPack's common case, inline: a normal result that rounds into the normal range.
 inline SoftExtended roundPackFast(bool negative, int exponent, std::uint64_t hi, std::uint64_t lo)
 {
-    if (static_cast<unsigned>(exponent - 1) >= 0x7FFDu || hi == ~std::uint64_t { 0 })
+    if (static_cast<unsigned>(exponent - 1) >= kExponentAllOnes - 2u || hi == ~std::uint64_t { 0 })
         return roundPack(negative, exponent, hi, lo);
     hi += lo > kHalf || (lo == kHalf && (hi & 1));
     return make(negative, exponent, hi);
 }
 
-// Rounds (hi + lo / 2^64) * 2^(exponent - kBias - 63), hi with its top bit set, to the
+// Rounds (hi + lo / 2^64) * 2^(exponent - kScaleBias), hi with its top bit set, to the
 // nearest extended value, ties to even; below the normal range the significand is shifted
 // right first, so that a denormal is rounded once, at its own last place.
 SoftExtended roundPack(bool negative, int exponent, std::uint64_t hi, std::uint64_t lo)
 {
-    if (exponent >= kMaxExponent)
+    if (exponent >= kExponentAllOnes)
         return infinity(negative);
     bool denormal = false;
     if (exponent < 1) {
@@ -213,7 +158,7 @@ SoftExtended roundPack(bool negative, int exponent, std::uint64_t hi, std::uint6
     if (lo > kHalf || (lo == kHalf && (hi & 1))) {
         if (++hi == 0) {
             hi = kIntegerBit;
-            if (++exponent >= kMaxExponent)
+            if (++exponent >= kExponentAllOnes)
                 return infinity(negative);
         }
     }
@@ -230,16 +175,17 @@ SoftExtended pack(const Unpacked &u)
     return roundPack(u.negative, u.exponent, u.significand, 0);
 }
 
-// A normal value: exponent 1 .. 0x7FFE and the integer bit set.
+// A normal value: exponent 1 .. kExponentAllOnes - 1 and the integer bit set.
 bool isNormal(const ExtendedParts &p)
 {
-    return static_cast<unsigned>(p.biasedExponent - 1) < 0x7FFEu && (p.significand & kIntegerBit);
+    return static_cast<unsigned>(p.biasedExponent - 1) < kExponentAllOnes - 1u
+           && (p.significand & kIntegerBit);
 }
 
 SoftExtended multiplyFinite(bool negative, int ea, std::uint64_t sa, int eb, std::uint64_t sb)
 {
     Wide p = multiply(sa, sb);
-    int exponent = ea + eb - kBias + 1;
+    int exponent = ea + eb - kExponentBias + 1;
     if (!(p.hi & kIntegerBit)) { // the product of two values in [1, 2) is in [1, 4)
         p.hi = (p.hi << 1) | (p.lo >> 63);
         p.lo <<= 1;
@@ -305,12 +251,9 @@ SoftExtended add(const ExtendedParts &pa, const ExtendedParts &pb, bool negateB)
         return addFinite(
                 { Kind::Finite, pa.negative, pa.biasedExponent, pa.significand },
                 { Kind::Finite, pb.negative != negateB, pb.biasedExponent, pb.significand });
-    Unpacked a = unpack(pa);
-    Unpacked b = unpack(pb);
-    if (a.kind == Kind::Invalid || b.kind == Kind::Invalid)
-        return defaultNaN();
-    if (a.kind == Kind::NaN || b.kind == Kind::NaN)
-        return propagate(pa, a.kind, pb, b.kind);
+    auto [a, b, notANumber] = takeApart(pa, pb);
+    if (notANumber)
+        return *notANumber;
     b.negative = b.negative != negateB;
     if (a.kind == Kind::Infinity || b.kind == Kind::Infinity) {
         if (a.kind == Kind::Infinity && b.kind == Kind::Infinity && a.negative != b.negative)
@@ -345,11 +288,11 @@ SoftExtended roundToIntegral(const ExtendedParts &p, Rounding mode)
     }
     const bool away =
             (mode == Rounding::Down && u.negative) || (mode == Rounding::Up && !u.negative);
-    if (u.exponent < kBias) // |v| < 1
-        return away ? make(u.negative, kBias, kIntegerBit) : zero(u.negative);
-    if (u.exponent >= kBias + 63)
+    if (u.exponent < kExponentBias) // |v| < 1
+        return away ? make(u.negative, kExponentBias, kIntegerBit) : zero(u.negative);
+    if (u.exponent >= kScaleBias)
         return pack(u);
-    const int shift = kBias + 63 - u.exponent;
+    const int shift = kScaleBias - u.exponent;
     const std::uint64_t fraction = u.significand & ((std::uint64_t { 1 } << shift) - 1);
     std::uint64_t whole = u.significand - fraction;
     int exponent = u.exponent;
@@ -368,7 +311,7 @@ SoftExtended roundToIntegral(const ExtendedParts &p, Rounding mode)
 SoftExtended SoftExtended::fromParts(ExtendedParts parts)
 {
     SoftExtended v;
-    parts.biasedExponent &= 0x7FFF;
+    parts.biasedExponent &= kExponentAllOnes;
     v.m_parts = parts;
     return v;
 }
@@ -381,17 +324,18 @@ SoftExtended::SoftExtended(double value)
     const std::uint64_t fraction = bits & 0xFFFFFFFFFFFFFu;
     m_parts.negative = negative;
     if (e == 0x7FF) {
-        m_parts.biasedExponent = kMaxExponent;
+        m_parts.biasedExponent = kExponentAllOnes;
         // A signalling NaN is quieted on the load.
         m_parts.significand = kIntegerBit | (fraction << 11) | (fraction ? kQuietBit : 0);
     } else if (e == 0) {
         if (fraction != 0) {
             const int shift = std::countl_zero(fraction);
-            m_parts.biasedExponent = static_cast<std::uint16_t>(kBias - 1022 - 52 + 63 - shift);
+            m_parts.biasedExponent =
+                    static_cast<std::uint16_t>(kExponentBias - 1022 - 52 + 63 - shift);
             m_parts.significand = fraction << shift;
         }
     } else {
-        m_parts.biasedExponent = static_cast<std::uint16_t>(e - 1023 + kBias);
+        m_parts.biasedExponent = static_cast<std::uint16_t>(e - 1023 + kExponentBias);
         m_parts.significand = kIntegerBit | (fraction << 11);
     }
 }
@@ -401,7 +345,7 @@ SoftExtended SoftExtended::fromUint64(std::uint64_t value)
     if (value == 0)
         return SoftExtended();
     const int shift = std::countl_zero(value);
-    return make(false, kBias + 63 - shift, value << shift);
+    return make(false, kScaleBias - shift, value << shift);
 }
 
 SoftExtended SoftExtended::fromInt64(std::int64_t value)
@@ -433,7 +377,7 @@ double SoftExtended::toDouble() const
         bits = sign;
         break;
     case Kind::Finite: {
-        int e = u.exponent - kBias + 1023;
+        int e = u.exponent - kExponentBias + 1023;
         // Places to drop from the 64-bit significand: 11 for a normal double, more below.
         const int drop = e >= 1 ? 11 : 11 + 1 - e;
         if (drop > 64) {
@@ -472,11 +416,11 @@ std::int64_t SoftExtended::toInt64() const
     if (u.kind == Kind::Zero)
         return 0;
     constexpr auto indefinite = std::numeric_limits<std::int64_t>::min();
-    if (u.kind != Kind::Finite || u.exponent > kBias + 62)
+    if (u.kind != Kind::Finite || u.exponent > kScaleBias - 1)
         return indefinite; // the x87's integer indefinite
-    if (u.exponent < kBias)
+    if (u.exponent < kExponentBias)
         return 0;
-    const std::uint64_t magnitude = u.significand >> (kBias + 63 - u.exponent);
+    const std::uint64_t magnitude = u.significand >> (kScaleBias - u.exponent);
     return u.negative ? static_cast<std::int64_t>(0 - magnitude)
                       : static_cast<std::int64_t>(magnitude);
 }
@@ -497,12 +441,9 @@ SoftExtended operator*(SoftExtended a, SoftExtended b)
         return multiplyFinite(a.m_parts.negative != b.m_parts.negative, a.m_parts.biasedExponent,
                               a.m_parts.significand, b.m_parts.biasedExponent,
                               b.m_parts.significand);
-    const Unpacked ua = unpack(a.m_parts);
-    const Unpacked ub = unpack(b.m_parts);
-    if (ua.kind == Kind::Invalid || ub.kind == Kind::Invalid)
-        return defaultNaN();
-    if (ua.kind == Kind::NaN || ub.kind == Kind::NaN)
-        return propagate(a.m_parts, ua.kind, b.m_parts, ub.kind);
+    const auto [ua, ub, notANumber] = takeApart(a.m_parts, b.m_parts);
+    if (notANumber)
+        return *notANumber;
     const bool negative = ua.negative != ub.negative;
     if (ua.kind == Kind::Infinity || ub.kind == Kind::Infinity) {
         if (ua.kind == Kind::Zero || ub.kind == Kind::Zero)
@@ -516,12 +457,9 @@ SoftExtended operator*(SoftExtended a, SoftExtended b)
 
 SoftExtended operator/(SoftExtended a, SoftExtended b)
 {
-    const Unpacked ua = unpack(a.m_parts);
-    const Unpacked ub = unpack(b.m_parts);
-    if (ua.kind == Kind::Invalid || ub.kind == Kind::Invalid)
-        return defaultNaN();
-    if (ua.kind == Kind::NaN || ub.kind == Kind::NaN)
-        return propagate(a.m_parts, ua.kind, b.m_parts, ub.kind);
+    const auto [ua, ub, notANumber] = takeApart(a.m_parts, b.m_parts);
+    if (notANumber)
+        return *notANumber;
     const bool negative = ua.negative != ub.negative;
     if (ua.kind == Kind::Infinity)
         return ub.kind == Kind::Infinity ? defaultNaN() : infinity(negative);
@@ -534,13 +472,13 @@ SoftExtended operator/(SoftExtended a, SoftExtended b)
 
     // A quotient of 64 bits from a numerator below divisor * 2^64, then the remainder against
     // half the divisor for the rounding.
-    int exponent = ua.exponent - ub.exponent + kBias;
+    int exponent = ua.exponent - ub.exponent + kExponentBias;
     std::uint64_t rem;
     std::uint64_t q;
     if (ua.significand >= ub.significand) {
-        q = divide(ua.significand >> 1, ua.significand << 63, ub.significand, rem);
+        q = divide({ ua.significand >> 1, ua.significand << 63 }, ub.significand, rem);
     } else {
-        q = divide(ua.significand, 0, ub.significand, rem);
+        q = divide({ ua.significand, 0 }, ub.significand, rem);
         --exponent;
     }
     std::uint64_t lo = 0;
@@ -575,7 +513,7 @@ std::partial_ordering operator<=>(SoftExtended a, SoftExtended b)
         return std::partial_ordering::equivalent;
     // The order of magnitudes, infinity above every finite value, zero below.
     auto magnitude = [](const Unpacked &u, int &exponent, std::uint64_t &significand) {
-        exponent = u.kind == Kind::Infinity ? kMaxExponent + 1
+        exponent = u.kind == Kind::Infinity ? kExponentAllOnes + 1
                    : u.kind == Kind::Zero   ? -1000
                                             : u.exponent;
         significand = u.significand;
@@ -614,7 +552,7 @@ SoftExtended sqrt(SoftExtended v)
     // value = significand * 2^(k - 63) with k the unbiased exponent; the radicand
     // N = significand * 2^63 or 2^64, so that the power of two left over is even and
     // sqrt(N) is in [2^63, 2^64).
-    const int k = u.exponent - kBias;
+    const int k = u.exponent - kExponentBias;
     const bool odd = ((k - 63) & 1) != 0;
     const Wide n =
             odd ? Wide { u.significand >> 1, u.significand << 63 } : Wide { u.significand, 0 };
@@ -628,24 +566,20 @@ SoftExtended sqrt(SoftExtended v)
     if (q < kIntegerBit)
         q = kIntegerBit;
     auto square = [](std::uint64_t x) { return multiply(x, x); };
-    auto less = [](Wide x, Wide y) { return x.hi < y.hi || (x.hi == y.hi && x.lo < y.lo); };
-    auto subtract = [](Wide x, Wide y) {
-        return Wide { x.hi - y.hi - (x.lo < y.lo), x.lo - y.lo };
-    };
     {
         const Wide q2 = square(q);
         if (less(n, q2)) { // q too large: q -= (q^2 - N) / (2q), rounded up
             const Wide r = subtract(q2, n);
             std::uint64_t rem;
             const std::uint64_t step =
-                    r.hi < q ? divide(r.hi >> 1, (r.hi << 63) | (r.lo >> 1), q, rem) : 0;
+                    r.hi < q ? divide({ r.hi >> 1, (r.hi << 63) | (r.lo >> 1) }, q, rem) : 0;
             if (step < q - kIntegerBit)
                 q -= step;
         } else {
             const Wide r = subtract(n, q2);
             std::uint64_t rem;
             const std::uint64_t step =
-                    r.hi < q ? divide(r.hi >> 1, (r.hi << 63) | (r.lo >> 1), q, rem) : 0;
+                    r.hi < q ? divide({ r.hi >> 1, (r.hi << 63) | (r.lo >> 1) }, q, rem) : 0;
             if (step <= ~q)
                 q += step;
         }
@@ -658,7 +592,7 @@ SoftExtended sqrt(SoftExtended v)
     std::uint64_t lo = 0;
     if (r.hi != 0 || r.lo != 0) // N > (q + 1/2)^2 exactly when N - q^2 > q; equality cannot be
         lo = (r.hi != 0 || r.lo > q) ? 0xC000000000000000u : 0x4000000000000000u;
-    return roundPack(false, half + kBias + 63, q, lo);
+    return roundPack(false, half + kScaleBias, q, lo);
 }
 
 SoftExtended fabs(SoftExtended v)

@@ -8,22 +8,14 @@
 //
 // Built on every target, x87 ones included, so that it can be held against the real unit.
 
+#include "extended_parts.h"
+
 #include <compare>
 #include <concepts>
 #include <cstdint>
 #include <type_traits>
 
 namespace vizozeda {
-
-// An 80-bit value as the x87 stores it: sign, 15-bit biased exponent (bias 16383) and a
-// 64-bit significand whose top bit is the explicit integer bit.
-struct ExtendedParts
-{
-    bool negative = false;
-    std::uint16_t biasedExponent = 0; // 0 .. 0x7FFF
-    std::uint64_t significand = 0;
-    bool operator==(const ExtendedParts &) const = default;
-};
 
 class SoftExtended
 {

@@ -11,6 +11,7 @@
 #include "chart_reading.h"
 #include "command_guard.h"
 #include "disabled_text.h"
+#include "failure.h"
 #include "font_faces.h"
 #include "locale_separator.h"
 #include "picture_export.h"
@@ -18,6 +19,7 @@
 #include "pixel_fonts.h"
 #include "reader_sentences.h"
 #include "solving_pass.h"
+#include "steps_window.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -25,6 +27,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
+#include <QStyle>
+#include <algorithm>
+#include <optional>
 
 TForm1 *Form1 = nullptr;
 
@@ -81,7 +87,6 @@ public:
     }
     void repaintChart() override { m_ui.Chart1->repaintNow(); }
 
-private:
     QLineEdit *edit(vizozeda::Field field) const
     {
         switch (field) {
@@ -106,6 +111,7 @@ private:
         return nullptr;
     }
 
+private:
     Ui::TForm1 &m_ui;
 };
 
@@ -137,6 +143,7 @@ TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TForm1>())
     , m_controls(std::make_unique<Controls>(*ui))
+    , m_lastPass(std::make_unique<vizozeda::PassRecord>())
 {
     vizozeda::installFormAccessibility();
     // Fixed border with a system menu, minimise and close, no maximise; the close button has
@@ -172,24 +179,31 @@ TForm1::TForm1(QWidget *parent)
     auto *hintFilter = new DisabledHintFilter(this);
     ui->Edit4->installEventFilter(hintFilter);
     ui->Edit5->installEventFilter(hintFilter);
-    vizozeda::installChartCopy(*this, *ui->Chart1);
+    vizozeda::installCopyKey(*this, [this] { vizozeda::runCommand([this] { copyChart(); }); });
 
     // Where no window manager activates a new window, the click that gives it the focus can
     // reach a button before the activation does; that press is the activation.
     for (QPushButton *button : { ui->BitBtn1, ui->BitBtn3, ui->BitBtn2, ui->BitBtn4 })
         connect(button, &QPushButton::pressed, this, &TForm1::activateOnce);
     using vizozeda::connectCommand;
-    connectCommand(ui->BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
-    connectCommand(ui->BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
+    connectCommand(ui->BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click,
+                   &TForm1::passFailureSentence);
+    // Enter in an input field solves, as Пуск does, and leaves the focus in the field.
+    for (QLineEdit *field : { ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit7, ui->Edit8 })
+        connectCommand(field, &QLineEdit::returnPressed, this, &TForm1::BitBtn1Click,
+                       &TForm1::passFailureSentence);
+    connectCommand(ui->BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click,
+                   &TForm1::saveFailureSentence);
     connectCommand(ui->BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
     connectCommand(ui->BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
     connect(ui->Chart1, &ChartWidget::viewChanged, this, &TForm1::describeChart);
     describeChart();
+    ui->Label5->setAccessibleName(vizozeda::equationSentence(shownTexts().equation));
     installChartKeys();
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this), &QShortcut::activated, this,
+            &TForm1::showSteps);
 
-    // Centred by its client area, the part of known size: the frame is the window manager's.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        setGeometry(QRect(screen->geometry().center() - rect().center(), size()));
+    placeOnScreen();
     ui->BitBtn1->setFocus();
 }
 
@@ -198,13 +212,13 @@ TForm1::~TForm1() = default;
 void TForm1::BitBtn1Click()
 {
     try {
-        vizozeda::solvingPass(*m_controls, m_separator);
+        vizozeda::solvingPass(*m_controls, m_separator, m_lastPass.get());
     } catch (...) {
         passEnded(); // the error report speaks for itself
         throw;
     }
     passEnded();
-    m_announcer->announce(outcome());
+    m_announcer->announce(vizozeda::outcomeSentence(shownTexts()));
 }
 
 void TForm1::BitBtn3Click()
@@ -309,27 +323,112 @@ void TForm1::announceSaved(const QString &fileName)
 
 void TForm1::passEnded()
 {
+    if (m_steps)
+        m_steps->showPass(*m_lastPass);
     describeChart();
     // The equation line's parts changed under the one text that stands for them.
-    QAccessibleEvent changed(ui->Label5, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
+    ui->Label5->setAccessibleName(vizozeda::equationSentence(shownTexts().equation));
 }
 
-QString TForm1::outcome() const
+void TForm1::copyChart()
 {
-    vizozeda::PassTexts pass;
+    const QStringList lines = vizozeda::clipboardLines(shownTexts());
+    vizozeda::putOnClipboard(vizozeda::chartCopy(*ui->Chart1, lines, vizozeda::screenMetrics()),
+                             *this);
+    m_announcer->announce(vizozeda::copiedSentence(!lines.isEmpty()));
+}
+
+const QWidget *TForm1::lineLabel() const
+{
+    return ui->Label5;
+}
+
+QList<const QWidget *> TForm1::lineParts() const
+{
+    QList<const QWidget *> parts;
+    // Null while the form is being built.
+    for (const QWidget *part : { ui->Label10, ui->Label9, ui->Label12, ui->Label11, ui->Label13 })
+        if (part)
+            parts << part;
+    return parts;
+}
+
+vizozeda::FormTexts TForm1::shownTexts() const
+{
+    vizozeda::FormTexts texts;
+    texts.equation = { ui->Label5->text(),  ui->Label10->text(), ui->Label9->text(),
+                       ui->Label12->text(), ui->Label11->text(), ui->Label13->text() };
     if (!ui->StaticText1->isHidden())
-        pass.direction = ui->StaticText1->text();
+        texts.direction = ui->StaticText1->text();
     else if (!ui->StaticText2->isHidden())
-        pass.direction = ui->StaticText2->text();
-    pass.vertexCaption = ui->Label14->text();
-    pass.vertex = ui->Edit6->text();
-    pass.rootsCaption = ui->Label4->text();
-    pass.firstRoot = ui->Edit4->text();
-    pass.secondRoot = ui->Edit5->text();
-    return vizozeda::outcomeSentence(pass,
-                                     vizozeda::chartSentence(ui->Chart1->accessibleName(),
-                                                             ui->Chart1->accessibleDescription()));
+        texts.direction = ui->StaticText2->text();
+    texts.vertexCaption = ui->Label14->text();
+    texts.vertex = ui->Edit6->text();
+    texts.rootsCaption = ui->Label4->text();
+    texts.firstRoot = ui->Edit4->text();
+    texts.secondRoot = ui->Edit5->text();
+    return texts;
+}
+
+QString TForm1::passFailureSentence(const std::exception &failure) const
+{
+    using vizozeda::Field;
+    using Kind = vizozeda::FailureFacts::Kind;
+    const auto *own = dynamic_cast<const vizozeda::Failure *>(&failure);
+    if (!own)
+        return {};
+    const std::optional<Field> field = own->field();
+    vizozeda::FailureFacts facts;
+    facts.separator = QString::fromStdString(m_separator);
+    if (dynamic_cast<const vizozeda::ConvertError *>(own))
+        facts.kind = field == Field::Edit7 || field == Field::Edit8 ? Kind::NotAnInteger
+                                                                    : Kind::NotANumber;
+    else if (dynamic_cast<const vizozeda::FloatingPointError *>(own))
+        facts.kind = own->message() == vizozeda::kOverflowMessage ? Kind::Overflow : Kind::ZeroA;
+    else
+        return {};
+    if (field) {
+        const QLineEdit *edit = m_controls->edit(*field);
+        // The roots share their caption; every other field has a name of its own. The user
+        // types into the enabled ones.
+        facts.field = field == Field::Edit4 || field == Field::Edit5 ? ui->Label4->text()
+                                                                     : edit->accessibleName();
+        if (edit->isEnabled())
+            facts.typed = edit->text();
+    }
+    return vizozeda::failureSentence(facts);
+}
+
+QString TForm1::saveFailureSentence(const std::exception &) const
+{
+    return vizozeda::saveFailedSentence(vizozeda::pictureFileName(vizozeda::SolveCount));
+}
+
+void TForm1::placeOnScreen()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Centred by its client area, the part of known size: the frame is the window manager's.
+    const QRect centred(screen->geometry().center() - rect().center(), size());
+    // A window too large for the screen (a high scale on a small screen) would have its title
+    // bar above the top, out of reach: then its frame goes to the top of the free area, and
+    // no further left than the area's edge.
+    const QRect area = screen->availableGeometry();
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    if (centred.top() - titleBar < area.top() || centred.left() < area.left())
+        move(std::max(centred.left(), area.left()), std::max(centred.top() - titleBar, area.top()));
+    else
+        setGeometry(centred);
+}
+
+void TForm1::showSteps()
+{
+    if (!m_steps) {
+        m_steps = new TStepsWindow(this);
+        m_steps->showPass(*m_lastPass);
+    }
+    m_steps->present();
 }
 
 void TForm1::makeResultsReadable()

@@ -2,55 +2,27 @@
 #include "chart_clipboard.h"
 
 #include "chart_widget.h"
-#include "command_guard.h"
 #include "failure.h"
 #include "picture_export.h"
 
-#include <QAccessible>
-#include <QAccessibleInterface>
 #include <QBuffer>
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QShortcut>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace vizozeda {
 
 namespace {
 
 constexpr const char *kOutOfResources = "Out of system resources";
-
-QString childText(const QWidget &form, const char *name)
-{
-    if (const auto *label = form.findChild<QLabel *>(QLatin1String(name)))
-        return label->text();
-    if (const auto *edit = form.findChild<QLineEdit *>(QLatin1String(name)))
-        return edit->text();
-    return {};
-}
-
-bool isShownText(const QWidget &form, const char *name)
-{
-    const auto *label = form.findChild<QLabel *>(QLatin1String(name));
-    return label && !label->isHidden();
-}
-
-// The equation line as one text, as the screen reader reads it: the window draws its "²" as a
-// small raised "2" of a label of its own.
-QString equationLine(const QWidget &form)
-{
-    const auto *label = form.findChild<QLabel *>(QStringLiteral("Label5"));
-    QAccessibleInterface *line =
-            label ? QAccessible::queryAccessibleInterface(const_cast<QLabel *>(label)) : nullptr;
-    return line ? line->text(QAccessible::Name) : QString();
-}
 
 QImage screenPicture(const ChartWidget &chart)
 {
@@ -99,27 +71,6 @@ QStringList metafileMimeTypes()
 {
     return { QStringLiteral("application/x-openoffice-wmf;windows_formatname=\"Image WMF\""),
              QStringLiteral("image/x-wmf"), QStringLiteral("image/wmf") };
-}
-
-QStringList resultLines(const QWidget &form)
-{
-    QStringList lines;
-    // Before the first pass the coefficient labels are empty and the line shows only its
-    // fixed letters, which say nothing.
-    if (!childText(form, "Label5").isEmpty() || !childText(form, "Label12").isEmpty()
-        || !childText(form, "Label13").isEmpty())
-        lines << equationLine(form);
-    // The two directions lie at one place; at most one is shown.
-    for (const char *direction : { "StaticText1", "StaticText2" }) {
-        if (isShownText(form, direction))
-            lines << childText(form, direction);
-    }
-    for (const char *field : { "Edit6", "Edit4", "Edit5" }) {
-        const QString text = childText(form, field);
-        if (!text.isEmpty())
-            lines << text;
-    }
-    return lines;
 }
 
 ChartCopy chartCopy(const ChartWidget &chart, const QStringList &lines, const ScreenMetrics &screen)
@@ -183,18 +134,14 @@ void putOnClipboard(const ChartCopy &copy, QWidget &window)
     clipboard->setMimeData(chartMimeData(copy));
 }
 
-void installChartCopy(QWidget &form, const ChartWidget &chart)
+void installCopyKey(QWidget &form, std::function<void()> copy)
 {
     auto *filter = new CopyPassFilter(&form);
     for (QLineEdit *edit : form.findChildren<QLineEdit *>())
         edit->installEventFilter(filter);
     auto *shortcut = new QShortcut(QKeySequence::Copy, &form);
     shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, &form, [&form, &chart] {
-        runCommand([&form, &chart] {
-            putOnClipboard(chartCopy(chart, resultLines(form), screenMetrics()), form);
-        });
-    });
+    QObject::connect(shortcut, &QShortcut::activated, &form, std::move(copy));
 }
 
 } // namespace vizozeda

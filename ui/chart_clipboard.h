@@ -3,7 +3,7 @@
 // Copy: the chart and the results on the clipboard, for pasting into a document. The chart
 // goes both as a picture of the screen's pixels and as the placeable metafile Save chart
 // writes, so that a program that takes vector pictures pastes it sharp at any size; the
-// results go as text, one per line, as the window shows them.
+// results go as text, one per line.
 
 #include "placeable_bounds.h"
 
@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class ChartWidget;
 class QMimeData;
@@ -28,12 +29,6 @@ struct ChartCopy
 // The MIME types the metafile is offered under on X11 and Wayland: LibreOffice's name for a
 // Windows metafile, then the common image types other programs look for.
 QStringList metafileMimeTypes();
-
-// The result lines of the main window `form`: the equation line, the visible direction text,
-// the vertex and the two roots, each the window's own text. A line the window leaves empty
-// is left out: before the first pass there is none but the fixed letters of the equation,
-// and a double root leaves the second root field empty.
-QStringList resultLines(const QWidget &form);
 
 // The copy of `chart` with the given result lines. Throws a Failure ("Out of system
 // resources") when the picture cannot be drawn.
@@ -57,8 +52,8 @@ void putOnClipboard(const ChartCopy &copy, QWidget &window);
 void putOnWindowsClipboard(const ChartCopy &copy, QWidget &window);
 #endif
 
-// Ctrl+C (the platform's Copy) anywhere in `form` copies `chart` and the results, except in a
-// field with selected text, which copies that text as it always does.
-void installChartCopy(QWidget &form, const ChartWidget &chart);
+// Ctrl+C (the platform's Copy) anywhere in `form` runs `copy`, except in a field with
+// selected text, which copies that text as it always does.
+void installCopyKey(QWidget &form, std::function<void()> copy);
 
 } // namespace vizozeda

@@ -21,14 +21,14 @@ FailureReport setFailureReport(FailureReport report)
     return std::exchange(installedReport(), std::move(report));
 }
 
-void reportFailure(const std::exception &failure) noexcept
+void reportFailure(const std::exception &failure, const QString &spoken) noexcept
 {
     // A Failure's message may quote a text with a NUL in it; what() would end there.
     const auto *own = dynamic_cast<const Failure *>(&failure);
     const QString message =
             own ? QString::fromStdString(own->message()) : QString::fromUtf8(failure.what());
     if (const FailureReport &report = installedReport())
-        report(message);
+        report(message, spoken);
     else
         qCritical().noquote() << message;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "font_substitutes.h"
 
+#include "font_stand_ins.h"
+
 #include <QFont>
 #include <QStringList>
 
@@ -13,15 +15,11 @@ void installFontSubstitutes()
         QFont::removeSubstitutions(QLatin1String(family));
         QFont::insertSubstitutions(QLatin1String(family), faces);
     };
-    const QString liberationSans = QStringLiteral("Liberation Sans");
-    const QString liberationSerif = QStringLiteral("Liberation Serif");
-    const QString dejaVuSans = QStringLiteral("DejaVu Sans");
-    const QString dejaVuSerif = QStringLiteral("DejaVu Serif");
-    substitute("MS Sans Serif", { liberationSans, dejaVuSans });
-    substitute("MS Serif", { liberationSerif, dejaVuSerif });
-    substitute("Times New Roman", { liberationSerif, dejaVuSerif });
-    substitute("Liberation Sans", { dejaVuSans });
-    substitute("Liberation Serif", { dejaVuSerif });
+    for (const FaceStandIn &face : kFaceStandIns) {
+        const QString fallback = QString::fromLatin1(face.fallback);
+        substitute(face.windows, { QString::fromLatin1(face.standIn), fallback });
+        substitute(face.standIn, { fallback });
+    }
 }
 
 } // namespace vizozeda

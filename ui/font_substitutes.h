@@ -6,8 +6,8 @@
 
 namespace vizozeda {
 
-// "MS Sans Serif" to Liberation Sans, then DejaVu Sans; "MS Serif" and "Times New Roman" to
-// Liberation Serif, then DejaVu Serif; the Liberation faces to DejaVu's. Before any window is
+// Each Windows face of font_stand_ins.h to its stand-in, then its fallback ("MS Sans Serif" to
+// Liberation Sans, then DejaVu Sans); each stand-in to its fallback. Before any window is
 // created; safe to call more than once.
 void installFontSubstitutes();
 

@@ -18,6 +18,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #else
@@ -104,6 +105,21 @@ bool writeAt(int fd, const char *at, qsizetype length, off_t offset)
         at += n;
         length -= n;
         offset += n;
+    }
+    return true;
+}
+
+// The first length bytes of fd, or false when they cannot be read.
+bool readAt(int fd, off_t length, QByteArray &into)
+{
+    into.resize(qsizetype(length));
+    for (qsizetype done = 0; done < into.size();) {
+        const ssize_t n = ::pread(fd, into.data() + done, std::size_t(into.size() - done), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
     }
     return true;
 }
@@ -233,38 +249,73 @@ bool takeOver(int fd, const struct stat &old)
 // Makes sure the new picture fits before a byte of the old one is overwritten: its blocks
 // reserved, and the part beyond the old end written. Where the file system reserves no space,
 // that part alone takes the new blocks: the old bytes sit in blocks the file has (on a
-// copy-on-write file system an overwrite takes new blocks too, which no call reserves). On
-// failure the file is cut back to its old length, so that it holds the old picture as it was.
+// copy-on-write file system an overwrite takes new blocks too, which no call reserves).
 bool makeRoom(int fd, off_t oldSize, const QByteArray &bytes)
 {
     const off_t size = bytes.size();
     const int refused = g_calls.allocate(fd, size);
-    bool room = refused == 0 || refused == EOPNOTSUPP || refused == ENOSYS || refused == EINVAL;
-    if (room && size > oldSize)
-        room = writeAt(fd, bytes.constData() + oldSize, size - oldSize, oldSize);
-    if (!room)
-        g_calls.truncate(fd, oldSize);
-    return room;
+    if (refused != 0 && refused != EOPNOTSUPP && refused != ENOSYS && refused != EINVAL)
+        return false;
+    return size <= oldSize || writeAt(fd, bytes.constData() + oldSize, size - oldSize, oldSize);
 }
 
-// Rewrites the old file itself: a failure before its first byte is overwritten leaves the old
-// picture; one after it (writing, cutting to length, flushing, closing) is told all the same.
-void writeInPlace(const QString &fileName, int folder, const QByteArray &name,
-                  const QByteArray &bytes)
+// False where the file size limit (ulimit -f) forbids a file of size bytes: a write beyond it
+// would fail half-way.
+bool withinSizeLimit(off_t size)
 {
-    const int fd = ::openat(folder, name.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        throw cannotCreate(fileName);
+    rlimit limit = {};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY
+           || rlim_t(size) <= limit.rlim_cur;
+}
+
+// Closing tells what a write left undone (NFS reports its deferred errors on every close): a
+// copy of fd is closed, so that the file stays open to put the old picture back.
+bool closeCopy(int fd)
+{
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    return copy >= 0 && g_calls.close(copy) == 0;
+}
+
+// Puts the old picture back after a failed rewrite: its bytes, where any was overwritten, and
+// its length, where the file grew.
+void restore(int fd, const QByteArray &old, bool overwritten)
+{
+    if (overwritten)
+        writeAt(fd, old.constData(), old.size(), 0);
+    g_calls.truncate(fd, old.size());
+    flush(fd);
+}
+
+// The largest old picture kept in memory to be put back; a larger file is not rewritten.
+constexpr off_t kMaxKept = 64 * 1024 * 1024;
+
+// Rewrites the old file itself, the regular file checked as old. It is opened without waiting,
+// so that a FIFO or device put at the name since is refused, never waited on, and for reading
+// too: its bytes are kept, so that the old picture stays as it was whatever step fails.
+void writeInPlace(const QString &fileName, int folder, const QByteArray &name,
+                  const struct stat &old, const QByteArray &bytes)
+{
+    const Descriptor file(::openat(folder, name.constData(),
+                                   O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st = {};
-    bool written = ::fstat(fd, &st) == 0 && makeRoom(fd, st.st_size, bytes);
-    if (written) {
-        const off_t size = bytes.size();
-        written = writeAt(fd, bytes.constData(), qsizetype(std::min(size, st.st_size)), 0)
-                  && (size >= st.st_size || g_calls.truncate(fd, size) == 0) && flush(fd);
-    }
-    const bool closed = g_calls.close(fd) == 0;
-    if (!written || !closed)
+    QByteArray kept;
+    if (!file.valid() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)
+        || st.st_dev != old.st_dev || st.st_ino != old.st_ino || st.st_size > kMaxKept
+        || !readAt(file.get(), st.st_size, kept))
+        throw cannotCreate(fileName);
+    // The old picture must fit under the size limit too, to be put back.
+    if (!withinSizeLimit(st.st_size))
         throw Failure(kWriteError);
+    const int fd = file.get();
+    const off_t size = bytes.size();
+    const bool room = makeRoom(fd, st.st_size, bytes);
+    bool written = room && writeAt(fd, bytes.constData(), qsizetype(std::min(size, st.st_size)), 0);
+    written = written && (size >= st.st_size || g_calls.truncate(fd, size) == 0);
+    written = written && flush(fd) && closeCopy(fd);
+    if (!written) {
+        restore(fd, kept, room);
+        throw Failure(kWriteError);
+    }
 }
 
 // A write beyond the file size limit (ulimit -f) raises SIGXFSZ, which ends the program unless
@@ -304,28 +355,30 @@ void writeResolved(const QString &fileName, int folderFd, const QByteArray &name
 {
     struct stat old = {};
     const bool exists = ::fstatat(folderFd, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
-    // A folder in the way, or a file the user may not write, is not replaced; nor a link that
-    // came after the walk.
+    // Only a regular file the user may write is replaced or rewritten: not a folder, a FIFO (a
+    // write would wait for a reader), a device, a socket, nor a link that came after the walk.
     if (exists
-        && (S_ISDIR(old.st_mode) || S_ISLNK(old.st_mode)
+        && (!S_ISREG(old.st_mode)
             || ::faccessat(folderFd, name.constData(), W_OK, AT_EACCESS) != 0))
         throw cannotCreate(fileName);
+    if (!withinSizeLimit(bytes.size()))
+        throw Failure(kWriteError);
 
-    // Only a refusal sends the picture into the old file itself: in place, a failure would
-    // lose the old picture too.
+    // Only a refusal sends the picture into the old file itself: in place, a failure that
+    // putting the old picture back meets too (a failing disk) loses it.
     auto refused = [] { return errno == EACCES || errno == EPERM; };
     QByteArray temporary;
     const int fd = createBeside(folderFd, name, exists ? 0600 : 0666, temporary);
     if (fd < 0) {
         if (!exists || !refused())
             throw cannotCreate(fileName);
-        writeInPlace(fileName, folderFd, name, bytes);
+        writeInPlace(fileName, folderFd, name, old, bytes);
         return;
     }
     if (exists && !takeOver(fd, old)) {
         ::close(fd);
         ::unlinkat(folderFd, temporary.constData(), 0);
-        writeInPlace(fileName, folderFd, name, bytes);
+        writeInPlace(fileName, folderFd, name, old, bytes);
         return;
     }
     if (!finish(fd, bytes)) {
@@ -337,7 +390,7 @@ void writeResolved(const QString &fileName, int folderFd, const QByteArray &name
         ::unlinkat(folderFd, temporary.constData(), 0);
         if (!inPlace)
             throw cannotCreate(fileName);
-        writeInPlace(fileName, folderFd, name, bytes);
+        writeInPlace(fileName, folderFd, name, old, bytes);
     }
 }
 

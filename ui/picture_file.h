@@ -3,7 +3,8 @@
 // The picture's file: written as a new file beside the old one, which it replaces only once it
 // is complete and on disk, with the old file's permission bits and owner; in place where the
 // folder refuses a new file beside the old one or the new one may not keep the old owner, and
-// then only once the new picture is sure to fit.
+// then only once the new picture is sure to fit, the old one kept to be put back. Only a
+// regular file is replaced or rewritten, and nothing waits: not for a FIFO's reader either.
 
 #include <QtGlobal>
 
@@ -17,10 +18,11 @@ class QString;
 namespace vizozeda {
 
 // Throws a Failure: "Cannot create file <fileName>" when the file can be neither replaced nor
-// written, or a link on the way may not be followed, and nothing was touched; "Stream write
-// error" when writing, flushing or closing fails: a file being replaced stays as it was and
-// the new one is removed; a file written in place keeps the old picture when the new one does
-// not fit, and what was written when a later step fails.
+// written, a link on the way may not be followed, or the name leads to no regular file (a
+// FIFO, a device, a socket), and nothing was touched; "Stream write error" when the picture
+// (or, to be rewritten in place, the old one) would pass the file size limit, or writing,
+// flushing or closing fails: the old file stays as it was, the new one removed where it was
+// to replace it, the old bytes put back where they were being overwritten.
 void writePictureFile(const QString &fileName, const QByteArray &bytes);
 
 #ifdef Q_OS_UNIX

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The solving pass over ranges of growing width (its cost must not grow with the range),
-// and the number texts per call.
+// the number texts per call, and both decimal conversions with and without their fast paths.
 
 #include "decimal_digits.h"
 #include "failure.h"
+#include "nearest_extended.h"
 #include "number_text.h"
 #include "parse_number.h"
 #include "solving_pass.h"
@@ -11,7 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -112,17 +115,51 @@ void BM_NumberText(benchmark::State &state)
 }
 BENCHMARK(BM_NumberText)->DenseRange(0, 5);
 
-// The digits by the general arithmetic alone, as the targets without 128-bit integers make
-// them for every value.
-void BM_DecimalDigitsGeneral(benchmark::State &state)
+// The digits with the 128-bit fast path and by the general arithmetic alone, as the targets
+// without 128-bit integers make them for every value: what the fast path saves.
+template<vizozeda::DecimalDigits (*digitsOf)(vizozeda::Extended)>
+void digits(benchmark::State &state)
 {
     const vizozeda::Extended value = benchValue(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        vizozeda::DecimalDigits digits = vizozeda::decimalDigitsWithoutFastPath(value);
+        vizozeda::DecimalDigits digits = digitsOf(value);
         benchmark::DoNotOptimize(digits.digits.data());
     }
 }
-BENCHMARK(BM_DecimalDigitsGeneral)->DenseRange(0, 5);
+BENCHMARK(digits<vizozeda::decimalDigits>)->Name("BM_DecimalDigits")->DenseRange(0, 5);
+BENCHMARK(digits<vizozeda::decimalDigitsWithoutFastPath>)
+        ->Name("BM_DecimalDigitsGeneral")
+        ->DenseRange(0, 5);
+
+// Decimal to the nearest extended value, with the fast path and without: a power of ten the
+// chart's scales ask for, typed coefficients, and values beyond the fast path's reach.
+struct NearestCase
+{
+    const char *digits;
+    int exponent;
+};
+constexpr NearestCase kNearestCases[] = {
+    { "1", -11 }, // 1E-12
+    { "15", -6 }, // 1.5E-7
+    { "123456789", 6 }, // 123456.789
+    { "314159265358979", 1 }, // 3.14159265358979
+    { "1", 301 }, // 1E300
+    { "1", 4001 }, // 1E4000
+};
+
+template<std::optional<vizozeda::Extended> (*convert)(std::string_view, int)>
+void nearest(benchmark::State &state)
+{
+    const NearestCase c = kNearestCases[state.range(0)];
+    for (auto _ : state) {
+        std::optional<vizozeda::Extended> value = convert(c.digits, c.exponent);
+        benchmark::DoNotOptimize(value);
+    }
+}
+BENCHMARK(nearest<vizozeda::nearestExtended>)->Name("BM_NearestExtended")->DenseRange(0, 5);
+BENCHMARK(nearest<vizozeda::nearestExtendedWithoutFastPath>)
+        ->Name("BM_NearestExtendedGeneral")
+        ->DenseRange(0, 5);
 
 void BM_TextToDouble(benchmark::State &state)
 {

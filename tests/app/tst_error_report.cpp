@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The error report: the text it shows, and the floating-point environment it comes up on.
+// The error report: the texts it shows, copies and tells, and the floating-point environment it
+// comes up on.
 
 #include "Unit1.h"
 #include "command_guard.h"
@@ -8,6 +9,7 @@
 #include "modal_closer.h"
 #include "shell.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -48,9 +50,28 @@ private slots:
     void fullStop_data();
     void fullStop();
     void floatEnvironmentReset();
+    void reportText_data();
+    void reportText();
+    void longTextCopiedAndToldWhole();
     void pastedNulQuotedWhole_data();
     void pastedNulQuotedWhole();
 };
+
+namespace {
+
+// A message that quotes text as the report frames it: left to right, the text isolated
+// between apostrophes.
+QString quoting(const QString &text, const char *rest = " is not a valid floating point value.")
+{
+    return QString(QChar(0x200E)) + "'" + QChar(0x2068) + text + QChar(0x2069) + "'" + rest;
+}
+
+QString typed(const QString &text, const char *rest = " is not a valid floating point value")
+{
+    return "'" + text + "'" + rest;
+}
+
+} // namespace
 
 void ErrorReportTest::initTestCase()
 {
@@ -89,6 +110,107 @@ void ErrorReportTest::fullStop()
     QFETCH(QString, message);
     QFETCH(bool, stopAdded);
     QCOMPARE(vizozeda::withFullStop(message), stopAdded ? message + "." : message);
+}
+
+void ErrorReportTest::reportText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("whole");
+    QTest::addColumn<QString>("shown"); // empty: the whole text
+
+    QTest::newRow("quoting nothing") << "Floating point overflow"
+                                     << "Floating point overflow."
+                                     << "";
+    QTest::newRow("a file name") << "Cannot create file Grafic0.wmf"
+                                 << "Cannot create file Grafic0.wmf."
+                                 << "";
+    QTest::newRow("a typed text") << typed("abc") << quoting("abc") << "";
+    QTest::newRow("an integer's") << typed("1.5", " is not a valid integer value")
+                                  << quoting("1.5", " is not a valid integer value.") << "";
+    QTest::newRow("apostrophes typed") << typed("a'b'") << quoting("a'b'") << "";
+    QTest::newRow("nothing typed") << typed("") << quoting("") << "";
+    // Directional marks and embeddings would reorder the message; isolated and shown, they
+    // move nothing, and a stray end of isolate cannot end the isolation early.
+    QTest::newRow("RLM first") << typed(QChar(0x200F) + QString("5")) << quoting("\\u200F5") << "";
+    QTest::newRow("RLO") << typed(QChar(0x202E) + QString("5 value")) << quoting("\\u202E5 value")
+                         << "";
+    QTest::newRow("LRE, PDF") << typed(QChar(0x202A) + QString("5") + QChar(0x202C))
+                              << quoting("\\u202A5\\u202C") << "";
+    QTest::newRow("end of isolate")
+            << typed("5" + QString(QChar(0x2069)) + "x") << quoting("5\\u2069x") << "";
+    // Right-to-left letters stay as typed, inside the isolation.
+    QTest::newRow("Hebrew") << typed("שלום") << quoting("שלום") << "";
+    QTest::newRow("NUL, ESC, DEL")
+            << typed(QString("1") + QChar(0) + "\x1B\x7F") << quoting("1\\x00\\x1B\\x7F") << "";
+    QTest::newRow("tab, line feed, return") << typed("\t\n\r") << quoting("\\t\\n\\r") << "";
+    QTest::newRow("C1 control") << typed(QString(QChar(0x85))) << quoting("\\x85") << "";
+    QTest::newRow("invisible format characters")
+            << typed(QString(QChar(0x200B)) + QChar(0xFEFF) + QChar(0xAD))
+            << quoting("\\u200B\\uFEFF\\xAD") << "";
+    QTest::newRow("line separator") << typed(QString(QChar(0x2028))) << quoting("\\u2028") << "";
+    QTest::newRow("outside the basic plane")
+            << typed(QString("x\U0001F600") + QString::fromUcs4(U"\U000E0041"))
+            << quoting("x\U0001F600\\U000E0041") << "";
+    QTest::newRow("lone surrogate") << typed(QString(QChar(0xD800))) << quoting("\\uD800") << "";
+    QTest::newRow("control in a message quoting nothing")
+            << QString("boom") + QChar(1) << "boom\\x01"
+            << "";
+
+    // A long text: its first and last forty characters as shown, whole escapes and
+    // characters only.
+    const QString a(80, 'a');
+    QTest::newRow("as long as is shown") << typed(a) << quoting(a) << "";
+    QTest::newRow("one longer") << typed(a + "b") << quoting(a + "b")
+                                << quoting(QString(40, 'a') + "…" + QString(39, 'a') + "b");
+    QTest::newRow("NULs") << typed(QString(300, QChar(0)))
+                          << quoting(QString("\\x00").repeated(300))
+                          << quoting(QString("\\x00").repeated(10) + "…"
+                                     + QString("\\x00").repeated(10));
+    const QString middle(300, 'b');
+    QTest::newRow("an escape at each cut")
+            << typed(QString(38, 'a') + "\x1B" + middle + "\x1B" + QString(38, 'c'))
+            << quoting(QString(38, 'a') + "\\x1B" + middle + "\\x1B" + QString(38, 'c'))
+            << quoting(QString(38, 'a') + "…" + QString(38, 'c'));
+    QTest::newRow("a surrogate pair at each cut")
+            << typed(QString(39, 'a') + "\U0001F600" + middle + "\U0001F600" + QString(39, 'c'))
+            << quoting(QString(39, 'a') + "\U0001F600" + middle + "\U0001F600" + QString(39, 'c'))
+            << quoting(QString(39, 'a') + "…" + QString(39, 'c'));
+}
+
+void ErrorReportTest::reportText()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, whole);
+    QFETCH(QString, shown);
+    const vizozeda::ReportText text = vizozeda::reportText(message);
+    QCOMPARE(text.whole, whole);
+    QCOMPARE(text.shown, shown.isEmpty() ? whole : shown);
+}
+
+// The box lays out the short text; Ctrl+C and the screen reader have the whole one.
+void ErrorReportTest::longTextCopiedAndToldWhole()
+{
+    const QString pasted = QString("12345").repeated(2000) + QChar(0x1B);
+    const vizozeda::ReportText text = vizozeda::reportText(typed(pasted));
+    QStringList names;
+    QString copied;
+    ModalCloser closer;
+    closer.onBox = [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        QAccessibleInterface *boxInterface = QAccessible::queryAccessibleInterface(box);
+        for (int i = 0; boxInterface && i < boxInterface->childCount(); ++i)
+            names.append(boxInterface->child(i)->text(QAccessible::Name));
+        QGuiApplication::clipboard()->clear();
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : box, Qt::Key_C, Qt::ControlModifier);
+        copied = QGuiApplication::clipboard()->text();
+    };
+    vizozeda::showErrorReport(typed(pasted));
+    QCOMPARE(closer.texts(), QStringList { text.shown });
+    QVERIFY(names.contains(text.whole));
+    // As a Windows message box copies itself, there and here.
+    const QString line = "---------------------------\n";
+    QCOMPARE(copied, line + "Vizozeda\n" + line + text.whole + "\n" + line + "OK   \n" + line);
 }
 
 void ErrorReportTest::floatEnvironmentReset()
@@ -132,12 +254,8 @@ void ErrorReportTest::pastedNulQuotedWhole_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("message");
-    const QString nul(QChar(0));
-    const QString shown(QChar(0x2400));
-    QTest::newRow("coefficient") << "Edit1"
-                                 << "'1" + shown + "x' is not a valid floating point value.";
-    QTest::newRow("range") << "Edit7"
-                           << "'1" + shown + "x' is not a valid integer value.";
+    QTest::newRow("coefficient") << "Edit1" << quoting("1\\x00x");
+    QTest::newRow("range") << "Edit7" << quoting("1\\x00x", " is not a valid integer value.");
 }
 
 // A text pasted with a NUL in it, through the window's own field, pass and report.

@@ -166,8 +166,11 @@ TEST(WmfGeometry, StrokeRunsSplitWhereTheLineLeavesOrIsNotFinite)
           QPolygonF({ { 10, 10 }, { 50, 10 }, { 20, 10 } }),
           false,
           { { { 10, 10 }, { 50, 10 }, { 20, 10 } } } },
-        { "shorter than a unit", QPolygonF({ { 10, 10 }, { 10.2, 10.1 } }), false, {} },
-        { "wholly beyond", QPolygonF({ { 600, 10 }, { 700, 10 } }), false, {} },
+        { "shorter than a unit",
+          QPolygonF(QList<QPointF> { { 10, 10 }, { 10.2, 10.1 } }),
+          false,
+          {} },
+        { "wholly beyond", QPolygonF(QList<QPointF> { { 600, 10 }, { 700, 10 } }), false, {} },
     };
     for (const auto &row : rows)
         EXPECT_EQ(strokeRuns(row.points, row.closed, kPicture), row.expected) << row.name;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,11 +38,21 @@ protected:
         window.set(Field::Edit8, minX);
         window.set(Field::Edit7, maxX);
     }
-    // Runs the pass expecting a failure of type E with this message.
+    // Runs the pass expecting a failure of type E with this message; failedField is then the
+    // field it carries.
     template<typename E>
     void expectFailure(const std::string &message, std::string_view separator = ".")
     {
-        EXPECT_TRUE(failsWith<E>([&] { solvingPass(window, separator); }, message));
+        failedField.reset();
+        const auto pass = [&] {
+            try {
+                solvingPass(window, separator);
+            } catch (const vizozeda::Failure &failure) {
+                failedField = failure.field();
+                throw;
+            }
+        };
+        EXPECT_TRUE(failsWith<E>(pass, message));
         EXPECT_EQ(window.m_repaints, 0);
     }
     std::string labels() const
@@ -51,6 +62,7 @@ protected:
     }
 
     FakeWindow window;
+    std::optional<Field> failedField;
 };
 
 TEST_F(SolvingPass, WorkedExample)
@@ -135,6 +147,7 @@ TEST_F(SolvingPass, CommaSeparator)
     setCoefficients("1", "-3", "2.5");
     window.m_repaints = 0;
     expectFailure<vizozeda::ConvertError>("'2.5' is not a valid floating point value", ",");
+    EXPECT_EQ(failedField, Field::Edit3);
 }
 
 TEST_F(SolvingPass, EmptyAndSinglePointRanges)
@@ -165,6 +178,7 @@ TEST_F(SolvingPass, RangeFailureChangesNothingButTheSeries)
         window = FakeWindow();
         window.set(field, "2.5");
         expectFailure<vizozeda::ConvertError>("'2.5' is not a valid integer value");
+        EXPECT_EQ(failedField, field);
         EXPECT_EQ(window.m_clears, 1);
         EXPECT_TRUE(window.m_visible1); // not hidden yet
         EXPECT_TRUE(window.m_visible2);
@@ -193,6 +207,8 @@ TEST_F(SolvingPass, CoefficientFailures)
         SolveCount = 5;
         window.set(c.field, c.text);
         expectFailure<vizozeda::Failure>(c.message);
+        // Its own field, be the text no number or too large a one.
+        EXPECT_EQ(failedField, c.field);
         EXPECT_EQ(window.pointCount(), 0u);
         // Hidden; a direction is shown only once all three are converted.
         EXPECT_FALSE(window.m_visible1);
@@ -221,6 +237,7 @@ TEST_F(SolvingPass, ZeroLeadingCoefficientFailsAtTheVertex)
         SolveCount = 5;
         setCoefficients(c.a, c.b, "3");
         expectFailure<vizozeda::FloatingPointError>(c.message);
+        EXPECT_EQ(failedField, Field::Edit1);
         EXPECT_FALSE(window.m_visible1);
         EXPECT_TRUE(window.m_visible2);
         EXPECT_EQ(window.pointCount(), 0u);
@@ -241,21 +258,42 @@ TEST_F(SolvingPass, OverflowAtEachPlace)
         const char *labels;
         const char *root1;
         std::uint64_t points; // added before the failure, from minX on
+        std::optional<Field> field; // the result that overflowed; none for the plot
     };
     const Case cases[] = {
         // xv = -1E300 / 1E-323 and yv = -1E320 exceed the double range.
         { "xv", "4.9406564584124654e-324", "1e300", "0", "-4", "2", "old6", "old5|old12|old13",
-          "old4", 0 },
-        { "yv", "1", "-2e160", "0", "-4", "2", "old6", "old5|old12|old13", "old4", 0 },
+          "old4", 0, Field::Edit6 },
+        { "yv", "1", "-2e160", "0", "-4", "2", "old6", "old5|old12|old13", "old4", 0,
+          Field::Edit6 },
         // 1E306 * 14^2 overflows, 13^2 does not: the points before x = 14 stay.
-        { "plot value inside", "1e306", "0", "0", "0", "20", "0 ; 0", "1E306|0|0", "0; 0", 14 },
-        { "plot value at minimum X", "1e306", "0", "0", "14", "20", "0 ; 0", "1E306|0|0", "old4",
-          0 },
+        { "plot value inside", "1e306", "0", "0", "0", "20", "0 ; 0", "1E306|0|0", "0; 0", 14, {} },
+        { "plot value at minimum X",
+          "1e306",
+          "0",
+          "0",
+          "14",
+          "20",
+          "0 ; 0",
+          "1E306|0|0",
+          "old4",
+          0,
+          {} },
         // Downward branches: -1E306 * 14^2 is the first to overflow, on the right.
-        { "plot value, downward", "-1e306", "0", "0", "-13", "20", "0 ; 0", "-1E306|0|+0", "0; 0",
-          27 },
+        { "plot value, downward",
+          "-1e306",
+          "0",
+          "0",
+          "-13",
+          "20",
+          "0 ; 0",
+          "-1E306|0|+0",
+          "0; 0",
+          27,
+          {} },
         // D = 4E600 in the first iteration, after its point was added.
-        { "D", "1e300", "0", "-1e300", "0", "3", "0 ; -1E300", "1E300|0|-1E300", "old4", 1 },
+        { "D", "1e300", "0", "-1e300", "0", "3", "0 ; -1E300", "1E300|0|-1E300", "old4", 1,
+          Field::Edit4 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,6 +302,7 @@ TEST_F(SolvingPass, OverflowAtEachPlace)
         setCoefficients(c.a, c.b, c.c);
         setRange(c.minX, c.maxX);
         expectFailure<vizozeda::FloatingPointError>("Floating point overflow");
+        EXPECT_EQ(failedField, c.field);
         EXPECT_EQ(window.text(Field::Edit6), c.vertex);
         EXPECT_EQ(labels(), c.labels);
         EXPECT_EQ(window.text(Field::Edit4), c.root1);

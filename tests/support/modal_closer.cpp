@@ -28,7 +28,7 @@ void ModalCloser::closeModal()
     QWidget *modal = QApplication::activeModalWidget();
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         boxes.append({ box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-                       box->textFormat() });
+                       box->textFormat(), box->accessibleDescription() });
         activeBehindBox = box->parentWidget();
         if (onBox)
             onBox();

@@ -23,6 +23,7 @@ struct SeenBox
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     Qt::TextFormat format = Qt::AutoText;
+    QString spoken; // what a screen reader is told beside the text: its accessible description
 };
 
 // Closes every message box and About box that comes up while it lives: a message box through

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The main window as a screen reader and a keyboard user meet it, on a real X display with a
-window manager: what the accessibility bus exposes, what Enter does on each kind of control,
-what a reader is told after a pass and after a save, that a zoom is described, and the chart's
-keys (Ctrl with plus, minus, the arrows and 0) from a button and from a field.
+window manager: what the accessibility bus exposes (a field's text whole in one attribute run),
+what Enter does on each kind of control and in a field, what a reader is told after a pass, a
+copy, a save and a failure, that a zoom is described, and the chart's keys (Ctrl with plus,
+minus, the arrows and 0) from a button and from a field.
 
 Run by desktop_x11.sh, with the program already started; keys and clicks go through xdotool.
 Usage: desktop_check.py WORKDIR (where the program writes its pictures)
@@ -21,9 +22,10 @@ from gi.repository import GLib
 
 TITLE = "Квадратные уравнения с графиком"
 EMPTY_CHART = "Точек нет, масштаб автоматический"
-DEFAULT_CHART = "7 точек, X от -4 до 2, вершина -1 ; 4"
-OUTCOME = ("Ветви параболы направлены вниз, вершина параболы -1 ; 4, "
-           "нули функции 1; 0 и -3; 0.")
+DEFAULT_CHART = "7 точек, x от \u22124 до 2, вершина в точке x = \u22121, y = 4"
+EQUATION = "Уравнение минус 1 x в квадрате минус 2 x плюс 3 равно 0"
+OUTCOME = (EQUATION + ". Ветви параболы направлены вниз. Вершина в точке x = \u22121, y = 4. "
+           "Нули функции x = \u22123 и x = 1.")
 
 announced = []
 
@@ -142,25 +144,31 @@ def main():
     if chart.description != EMPTY_CHART:
         fail("chart described as %r before any pass" % chart.description)
     # Flat review reads names: the chart's carries its description.
-    if chart.name != "График: " + EMPTY_CHART:
+    if chart.name != "График, " + EMPTY_CHART:
         fail("chart named %r" % chart.name)
     labels = [c.name for c in kids if c.getRole() == pyatspi.ROLE_LABEL]
     for fragment in ("X", "2"):
         if fragment in labels:
             fail("the equation line still shows its fragment %r: %s" % (fragment, labels))
-    if "X²X" not in labels:
+    if "Уравнение пока не задано" not in labels:
         fail("no equation line among the labels: %s" % labels)
 
+    # A field gives its text whole: one attribute run over all of it, whatever the offset.
+    field = find(frame, pyatspi.ROLE_TEXT, "Коэффициент А")
+    value = text(field)
+    runs = {tuple(field.queryText().getAttributeRun(k, False)[1:]) for k in range(len(value) + 1)}
+    if runs != {(0, len(value))}:
+        fail("the field holding %r gives the attribute runs %s" % (value, sorted(runs)))
+
     start = expect_focus(frame, pyatspi.ROLE_PUSH_BUTTON, "Пуск")
-    root1 = find(frame, pyatspi.ROLE_TEXT, "Нули функции: первый")
+    root1 = find(frame, pyatspi.ROLE_TEXT, "Нули функции, первый")
 
     # Enter on the focused Start: the pass runs, the reader is told, the focus stays.
     key("Return")
     wait_for("the roots after Enter on Пуск", lambda: text(root1) == "1; 0")
     wait_for("the chart's new description",
              lambda: facts(chart) == DEFAULT_CHART + ", масштаб автоматический")
-    wait_for("the equation line as one text",
-             lambda: find(frame, pyatspi.ROLE_LABEL, "-1X²-2X+3"))
+    wait_for("the equation line as one sentence", lambda: find(frame, pyatspi.ROLE_LABEL, EQUATION))
     wait_for("the outcome told", lambda: announced)
     expect_focus(frame, pyatspi.ROLE_PUSH_BUTTON, "Пуск")
     # The keys are taken in the order sent: once the focus has moved on, whatever Enter made
@@ -171,10 +179,15 @@ def main():
     if announced != [OUTCOME]:
         fail("told %r after one pass" % announced)
 
+    # Copy is told.
+    key("ctrl+c")
+    wait_for("the copy told", lambda: announced[-1] == "Скопированы график и результаты.")
+
     # Keypad Enter on Save chart: Grafic1.wmf, as one pass has been made.
     key("KP_Enter")
     wait_for("Grafic1.wmf", lambda: os.path.exists(os.path.join(workdir, "Grafic1.wmf")))
-    saved = "График сохранён: " + os.path.join(os.path.realpath(workdir), "Grafic1.wmf")
+    saved = ("График сохранён в файл Grafic1.wmf в папке "
+             + os.path.basename(os.path.realpath(workdir)) + ".")
     wait_for("the save told", lambda: announced[-1] == saved)
     expect_focus(frame, pyatspi.ROLE_PUSH_BUTTON, "Сохранить график")
 
@@ -184,9 +197,9 @@ def main():
         key("Tab")
         expect_focus(frame, pyatspi.ROLE_TEXT, name)
     key("Tab")
-    expect_focus(frame, pyatspi.ROLE_PUSH_BUTTON, "О программе...")
+    expect_focus(frame, pyatspi.ROLE_PUSH_BUTTON, "О программе")
     key("KP_Enter")
-    box = wait_for("the About box", lambda: app_window("О программе...", pyatspi.ROLE_DIALOG))
+    box = wait_for("the About box", lambda: app_window("О программе", pyatspi.ROLE_DIALOG))
     pictures = []
 
     def walk(obj):
@@ -211,26 +224,50 @@ def main():
              lambda: box.getState().contains(pyatspi.STATE_ACTIVE))
     key("Return")
     wait_for("the About box to close",
-             lambda: not app_window("О программе...", pyatspi.ROLE_DIALOG))
-    expect_focus(frame, pyatspi.ROLE_PUSH_BUTTON, "О программе...")
+             lambda: not app_window("О программе", pyatspi.ROLE_DIALOG))
+    expect_focus(frame, pyatspi.ROLE_PUSH_BUTTON, "О программе")
 
-    # Enter in a field does nothing: a changed coefficient is not solved.
+    # Enter in a field solves, told once, and the focus stays there.
     key("Tab", "Tab", "Tab", "Tab")
     field = expect_focus(frame, pyatspi.ROLE_TEXT, "Коэффициент А")
+
+    def enter_in_field(value, sentence):
+        key("ctrl+a")
+        subprocess.run(["xdotool", "type", "--delay", "50", "--", value], check=True)
+        wait_for("the typed coefficient", lambda: text(field) == value)
+        told = len(announced)
+        key("Return")
+        wait_for("the pass told", lambda: len(announced) > told)
+        # Tab and back: once the focus has moved, whatever Enter made the program tell is in.
+        key("Tab")
+        expect_focus(frame, pyatspi.ROLE_TEXT, "Коэффициент В")
+        pump()
+        if announced[told:] != [sentence]:
+            fail("told %r after Enter in a field" % announced[told:])
+        key("shift+Tab")
+        expect_focus(frame, pyatspi.ROLE_TEXT, "Коэффициент А")
+    enter_in_field("1", "Уравнение 1 x в квадрате минус 2 x плюс 3 равно 0. Ветви параболы "
+                        "направлены вверх. Вершина в точке x = 1, y = 2. Нулей нет.")
+    if text(root1) != "Нулей нет!":
+        fail("Enter in a field did not solve: the first root is %r" % text(root1))
+
+    # A failure: the report names the field and says what to type, beside the box's own text.
     key("ctrl+a")
-    key("1")
-    wait_for("the typed coefficient", lambda: text(field) == "1")
-    told = len(announced)
+    subprocess.run(["xdotool", "type", "--delay", "50", "abc"], check=True)
+    wait_for("the typed text", lambda: text(field) == "abc")
     key("Return")
-    key("KP_Enter")
-    # Tab and back: once the focus has moved, both Enters have been handled.
-    key("Tab")
-    expect_focus(frame, pyatspi.ROLE_TEXT, "Коэффициент В")
-    pump()
-    if text(root1) != "1; 0" or len(announced) != told:
-        fail("Enter in a field ran a pass")
-    key("shift+Tab")
+    report = wait_for("the error report", lambda: app_window("Vizozeda", pyatspi.ROLE_ALERT)
+                      or app_window("Vizozeda", pyatspi.ROLE_DIALOG))
+    # The example is written with the locale's separator.
+    wanted = "Коэффициент А. Нужно число, например 2%s5. Сейчас введено abc."
+    if report.description not in (wanted % ",", wanted % "."):
+        fail("the error report tells %r" % report.description)
+    wait_for("the report active", lambda: report.getState().contains(pyatspi.STATE_ACTIVE))
+    key("Return")
+    wait_for("the report to close", lambda: not app_window("Vizozeda", pyatspi.ROLE_ALERT)
+             and not app_window("Vizozeda", pyatspi.ROLE_DIALOG))
     expect_focus(frame, pyatspi.ROLE_TEXT, "Коэффициент А")
+    enter_in_field("-1", OUTCOME)
 
     # A zoom dragged on the chart is described, and so is its undo.
     window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + TITLE + "$"],
@@ -247,7 +284,7 @@ def main():
         subprocess.run(["xdotool", "mouseup", "1"], check=True)
         pump()
     drag(150, 60, 350, 170)
-    wait_for("the zoom described", lambda: ", масштаб изменён: X от " in chart.description)
+    wait_for("the zoom described", lambda: ", масштаб изменён, x от " in chart.description)
     drag(350, 170, 150, 60)
     wait_for("the undo described",
              lambda: facts(chart) == DEFAULT_CHART + ", масштаб автоматический")
@@ -294,18 +331,18 @@ def check_keys(frame, chart, drag):
         if ranges:
             wait_for(keys + " described",
                      lambda: numbers(facts(chart))
-                     == DEFAULT_CHART + ", масштаб изменён: " + ranges)
-            sentence = "Масштаб изменён: " + ranges + "."
+                     == DEFAULT_CHART + ", масштаб изменён, " + ranges)
+            sentence = "Масштаб изменён, " + ranges + "."
         else:
             wait_for(keys + " described", lambda: facts(chart) == automatic)
-            sentence = "Масштаб автоматический: X от -4 до 2, Y от -5 до 4."
+            sentence = "Масштаб автоматический, x от \u22124 до 2, y от \u22125 до 4."
         wait_for(keys + " told", lambda: len(announced) > told)
         # Asked after the key has been handled: what it made the program tell is in by then.
         name = chart.name
         pump()
         if [numbers(a) for a in announced[told:]] != [sentence]:
             fail("told %r after %s" % (announced[told:], keys))
-        if name != "График: " + chart.description:
+        if name != "График, " + chart.description:
             fail("chart named %r after %s" % (name, keys))
 
     # In a field Ctrl+Left and Ctrl+Right move by words; the other keys reach the chart.
@@ -320,32 +357,32 @@ def check_keys(frame, chart, drag):
         fail("Ctrl+Left or Ctrl+Right in a field moved the chart")
     key("shift+Tab")
     expect_focus(frame, pyatspi.ROLE_TEXT, "Коэффициент А")
-    press("ctrl+plus", "X от -2.5 до 0.5, Y от -2.75 до 1.75")
+    press("ctrl+plus", "x от \u22122.5 до 0.5, y от \u22122.75 до 1.75")
     press("ctrl+0", None)
-    press("ctrl+Up", "X от -4 до 2, Y от -4.1 до 4.9")
+    press("ctrl+Up", "x от \u22124 до 2, y от \u22124.1 до 4.9")
     press("ctrl+0", None)
     expect_focus(frame, pyatspi.ROLE_TEXT, "Коэффициент А")
 
     # From a button every key works, and the focus stays there.
     key("shift+Tab")
     expect_focus(frame, pyatspi.ROLE_PUSH_BUTTON, "Сохранить график")
-    for keys, ranges in (("ctrl+plus", "X от -2.5 до 0.5, Y от -2.75 до 1.75"),
-                         ("ctrl+equal", "X от -2.5 до 0.5, Y от -2.75 до 1.75"),
-                         ("ctrl+" + keycode("KP_Add"), "X от -2.5 до 0.5, Y от -2.75 до 1.75"),
-                         ("ctrl+minus", "X от -7 до 5, Y от -9.5 до 8.5"),
-                         ("ctrl+" + keycode("KP_Subtract"), "X от -7 до 5, Y от -9.5 до 8.5"),
-                         ("ctrl+Right", "X от -3.4 до 2.6, Y от -5 до 4"),
-                         ("ctrl+Left", "X от -4.6 до 1.4, Y от -5 до 4"),
-                         ("ctrl+Up", "X от -4 до 2, Y от -4.1 до 4.9"),
-                         ("ctrl+Down", "X от -4 до 2, Y от -5.9 до 3.1")):
+    for keys, ranges in (("ctrl+plus", "x от \u22122.5 до 0.5, y от \u22122.75 до 1.75"),
+                         ("ctrl+equal", "x от \u22122.5 до 0.5, y от \u22122.75 до 1.75"),
+                         ("ctrl+" + keycode("KP_Add"), "x от \u22122.5 до 0.5, y от \u22122.75 до 1.75"),
+                         ("ctrl+minus", "x от \u22127 до 5, y от \u22129.5 до 8.5"),
+                         ("ctrl+" + keycode("KP_Subtract"), "x от \u22127 до 5, y от \u22129.5 до 8.5"),
+                         ("ctrl+Right", "x от \u22123.4 до 2.6, y от \u22125 до 4"),
+                         ("ctrl+Left", "x от \u22124.6 до 1.4, y от \u22125 до 4"),
+                         ("ctrl+Up", "x от \u22124 до 2, y от \u22124.1 до 4.9"),
+                         ("ctrl+Down", "x от \u22124 до 2, y от \u22125.9 до 3.1")):
         press(keys, ranges)
         press("ctrl+0", None)
     # Two keys in a row add up; Ctrl+0 also undoes a zoom dragged with the mouse.
-    press("ctrl+plus", "X от -2.5 до 0.5, Y от -2.75 до 1.75")
-    press("ctrl+Right", "X от -2.2 до 0.8, Y от -2.75 до 1.75")
+    press("ctrl+plus", "x от \u22122.5 до 0.5, y от \u22122.75 до 1.75")
+    press("ctrl+Right", "x от \u22122.2 до 0.8, y от \u22122.75 до 1.75")
     press("ctrl+0", None)
     drag(150, 60, 350, 170)
-    wait_for("the dragged zoom described", lambda: ", масштаб изменён: " in chart.description)
+    wait_for("the dragged zoom described", lambda: ", масштаб изменён, " in chart.description)
     press("ctrl+0", None)
     expect_focus(frame, pyatspi.ROLE_PUSH_BUTTON, "Сохранить график")
 

@@ -5,9 +5,12 @@
 #   bus:  desktop_check.py drives the window with xdotool and reads it through the bus.
 #   orca: Orca, Debian's screen reader: Start pressed twice with Enter must be spoken twice as
 #         the outcome of the pass, and nothing else but the key; Save chart pressed twice must
-#         be spoken once a save with the file's path; a chart key with the range it leaves; the
-#         About box with its version. Speech stays on, as Orca 48 presents announcements only
-#         then; its log shows what it says, with or without sound.
+#         be spoken once a save with the file's name; a chart key with the range it leaves; the
+#         About box with its version; a field's value whole as it takes the focus; a failure
+#         with the field to mend; and none of the program's texts with what a voice reads out
+#         as punctuation. Speech stays on, as
+#         Orca 48 presents announcements only then; its log shows what it says, with or
+#         without sound.
 # Usage: desktop_x11.sh bus|orca VIZOZEDA [SCREENSHOT.png]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -24,7 +27,7 @@ fi
 mode=$1
 program=$(realpath "$2")
 shot=${3:-}
-outcome='Ветви параболы направлены вниз, вершина параболы -1 ; 4, нули функции 1; 0 и -3; 0.'
+outcome='Уравнение минус 1 x в квадрате минус 2 x плюс 3 равно 0. Ветви параболы направлены вниз. Вершина в точке x = −1, y = 4. Нули функции x = −3 и x = 1.'
 
 desktop_work "main_window_$mode"
 
@@ -73,7 +76,7 @@ orca)
     told() { spoken | grep -cxF -- "$outcome" || true; }
     focus_told() { spoken | grep -c '^Пуск ' || true; }
     save_focus_told() { spoken | grep -c '^Сохранить график ' || true; }
-    about_focus_told() { spoken | grep -c '^О программе\.\.\. ' || true; }
+    about_focus_told() { spoken | grep -c '^О программе ' || true; }
     said() { # what, a count command, the count
         _counted() { [ "$($1)" -ge "$2" ]; }
         wait_until 45 _counted "$2" "$3" && return 0
@@ -87,8 +90,8 @@ orca)
     xdotool key Return
     said "the outcome again" told 2
 
-    # Save chart, twice: each save is told once, with the file's whole path.
-    saved="График сохранён: $(realpath "$work")/Grafic2.wmf"
+    # Save chart, twice: each save is told once, with the file's and its folder's names.
+    saved="График сохранён в файл Grafic2.wmf в папке $(basename "$(realpath "$work")")"
     # Orca closes a sentence that lacks its stop.
     saves_told() { spoken | sed 's/[.]$//' | grep -cxF -- "$saved" || true; }
     xdotool key Tab
@@ -107,7 +110,7 @@ orca)
     [ -s "$work/Grafic2.wmf" ] || fail "no Grafic2.wmf"
 
     # A chart key from the button: the range it leaves, in the window's separator.
-    zoomed='^Масштаб изменён: X от -2[.,]5 до 0[.,]5, Y от -2[.,]75 до 1[.,]75[.]$'
+    zoomed='^Масштаб изменён, x от −2[.,]5 до 0[.,]5, y от −2[.,]75 до 1[.,]75[.]$'
     zoom_told() { spoken | grep -cE -- "$zoomed" || true; }
     xdotool key ctrl+plus
     said "the zoomed range" zoom_told 1
@@ -121,6 +124,50 @@ orca)
     xdotool key Return
     said "the About box's version" version_told 1
     xdotool key Return
+
+    # A field's value whole as the field takes the focus: "-1" once heard as "-" (the line
+    # ends its sentence, "selected" or not as the keys come).
+    value_told() { spoken | grep -cxE -e "$1( selected)?[.]" || true; }
+    # Each key once the last one's focus is told: a reader drops what a quicker key overtakes.
+    focus_told_on() { spoken | grep -c -- "^$1 " || true; }
+    _told_more() { [ "$(focus_told_on "$1")" -gt "$2" ]; }
+    back_to() { # the control's name: Shift+Tab reaches it
+        local count
+        count=$(focus_told_on "$1")
+        xdotool key shift+Tab
+        wait_until 45 _told_more "$1" "$count" && return 0
+        spoken >&2
+        fail "Orca did not say the focus on $1"
+    }
+    for name in 'Минимальное значение X' 'Максимальное значение X' 'Коэффициент С' \
+        'Коэффициент В' 'Коэффициент А'; do
+        back_to "$name"
+    done
+    for value in -1 3 -12,5; do
+        xdotool key ctrl+a
+        xdotool type -- "$value"
+        back_to 'Сохранить график'
+        told=$(value_told "$value")
+        xdotool key Tab
+        said "the field's $value whole" "value_told $value" $((told + 1))
+    done
+
+    # A failure: beside the box's own text, which field to mend and how.
+    xdotool key ctrl+a
+    xdotool type abc
+    xdotool key Return
+    mend_told() {
+        spoken | grep -c 'Коэффициент А[.] Нужно число, например 2[.,]5[.] Сейчас введено abc[.]' \
+            || true
+    }
+    said "what to mend" mend_told 1
+    xdotool key Return
+
+    # What the program says holds nothing a voice reads out as punctuation; the fields' values
+    # are read as they stand.
+    noisy=$(spoken | grep -vxE -e '-?[0-9,]+( selected)?[.]?' -e 'selected' \
+        | grep -E -e '[;:…]' -e '\.\.\.' -e '-[0-9]' || true)
+    [ -z "$noisy" ] || { printf '%s\n' "$noisy" >&2; fail "Orca read out punctuation"; }
     ;;
 *)
     fail "unknown mode"

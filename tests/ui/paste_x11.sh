@@ -33,7 +33,8 @@ xdotool windowactivate --sync "$window"
 xdotool key --clearmodifiers space
 xdotool key --clearmodifiers ctrl+c
 
-printf '%s\n' '-1X²-2X+3' 'Ветви параболы направлены вниз' '-1 ; 4' '1; 0' '-3; 0' >"$work/expected.txt"
+printf '%s\n' 'Уравнение -1X²-2X+3 = 0' 'Ветви параболы направлены вниз' 'Вершина параболы -1 ; 4' \
+    'Нули функции 1; 0 и -3; 0' >"$work/expected.txt"
 
 pipe="vizozeda_paste_${work##*.}"
 SAL_USE_VCLPLUGIN=gen setsid soffice "-env:UserInstallation=file://$work/profile" --invisible \

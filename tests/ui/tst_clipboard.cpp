@@ -149,18 +149,19 @@ void TestClipboard::copiesChartAndResults_data()
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QStringList>("lines");
 
+    // Each line captioned, the numbers as the fields show them.
     QTest::newRow("two roots, from a button")
             << QStringList { "-1", "-2", "3" } << "BitBtn1"
-            << QStringList { "-1X²-2X+3", "Ветви параболы направлены вниз", "-1 ; 4", "1; 0",
-                             "-3; 0" };
-    // A double root leaves the second field empty, and no line for it.
+            << QStringList { "Уравнение -1X²-2X+3 = 0", "Ветви параболы направлены вниз",
+                             "Вершина параболы -1 ; 4", "Нули функции 1; 0 и -3; 0" };
     QTest::newRow("double root, from a field without selection")
             << QStringList { "1", "2", "1" } << "Edit1"
-            << QStringList { "1X² +2X+ 1", "Ветви параболы направлены вверх", "-1 ; 0", "-1; 0" };
+            << QStringList { "Уравнение 1X² +2X+ 1 = 0", "Ветви параболы направлены вверх",
+                             "Вершина параболы -1 ; 0", "Нули функции -1; 0" };
     QTest::newRow("no roots, from the range field")
             << QStringList { "1", "0", "1" } << "Edit7"
-            << QStringList { "1X² +0X+ 1", "Ветви параболы направлены вверх", "0 ; 1", "Нулей нет!",
-                             "Нулей нет!" };
+            << QStringList { "Уравнение 1X² +0X+ 1 = 0", "Ветви параболы направлены вверх",
+                             "Вершина параболы 0 ; 1", "Нулей нет!" };
 }
 
 void TestClipboard::copiesChartAndResults()

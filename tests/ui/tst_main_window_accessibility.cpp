@@ -7,6 +7,7 @@
 #include "chart_widget.h"
 #include "main_window_controls.h"
 #include "modal_closer.h"
+#include "reader_sentences.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 using namespace mainwindow;
 
@@ -60,6 +62,8 @@ private slots:
 
     void accessibleNames();
     void accessibleTree();
+    void fieldsGiveTheirValueWhole();
+    void nothingReadAloud();
     void chartDescription_data();
     void chartDescription();
     void outcomeAnnounced_data();
@@ -68,6 +72,7 @@ private slots:
     void chartKeys();
     void chartKeysBesideTheFields();
     void saveAnnounced();
+    void copyAnnounced();
 
 private:
     QString m_startDir;
@@ -102,11 +107,16 @@ void MainWindowAccessibilityTest::accessibleNames()
         { "Edit8", "Минимальное значение X" },
         { "BitBtn1", "Пуск" },
         { "BitBtn3", "Сохранить график" },
-        { "BitBtn2", "О программе..." },
+        { "BitBtn2", "О программе" },
         { "BitBtn4", "Пожарный выход" },
     };
     for (auto it = expected.begin(); it != expected.end(); ++it)
         QCOMPARE(control<QWidget>(qPrintable(it.key()))->accessibleName(), it.value());
+    // The button's hint, as a reader gets it, and the About box, without their dots.
+    QCOMPARE(accessible(control<QWidget>("BitBtn2"))->text(QAccessible::Description),
+             QString("Про меня"));
+    QCOMPARE(accessible(AboutBox)->text(QAccessible::Name), QString("О программе"));
+    QCOMPARE(AboutBox->windowTitle(), QString("О программе..."));
     // The two root fields share a label; their names must still tell them apart.
     const QString first = control<QWidget>("Edit4")->accessibleName();
     const QString second = control<QWidget>("Edit5")->accessibleName();
@@ -141,10 +151,13 @@ void MainWindowAccessibilityTest::accessibleTree()
            "StaticText2", "Label1",  "Label4",  "Label5",  "Label6",  "Label14" })
         QVERIFY2(children.contains(kept), kept);
 
-    // The equation line is one text, with the exponent as "²", where the line lies.
+    // The equation line is one text, read as mathematics, where the line lies; the labels on
+    // the screen keep their texts.
     QAccessibleInterface *line = accessible(control<QLabel>("Label5"));
     QCOMPARE(line->role(), QAccessible::StaticText);
-    QCOMPARE(line->text(QAccessible::Name), QString("-1X\u00B2-2X+3"));
+    QCOMPARE(line->text(QAccessible::Name),
+             QString("Уравнение минус 1 x в квадрате минус 2 x плюс 3 равно 0"));
+    QCOMPARE(labelText("Label5") + labelText("Label12") + labelText("Label13"), QString("-1-2+3"));
     QRect whole;
     for (const char *part : { "Label5", "Label10", "Label9", "Label12", "Label11", "Label13" }) {
         const QLabel *label = control<QLabel>(part);
@@ -156,11 +169,81 @@ void MainWindowAccessibilityTest::accessibleTree()
     QCOMPARE(chart->role(), QAccessible::Chart);
     // Flat review reads names: the chart's carries its description, as it changes.
     QCOMPARE(chartFacts(chart->text(QAccessible::Name)),
-             QString("График: 7 точек, X от -4 до 2, вершина -1 ; 4, масштаб автоматический"));
+             QString("График, 7 точек, x от \u22124 до 2, вершина в точке x = \u22121, y = 4, "
+                     "масштаб автоматический"));
 
     // The About box's picture has a name; its labels read as they show.
     QAccessibleInterface *picture = accessible(AboutBox->findChild<QLabel *>("ProgramIcon"));
     QVERIFY(!picture->text(QAccessible::Name).isEmpty());
+}
+
+void MainWindowAccessibilityTest::fieldsGiveTheirValueWhole()
+{
+    // Orca builds the line it speaks from the attribute runs: each offset's run must cover the
+    // whole text, or a field holding "-1" is heard as "-".
+    for (const char *name : { "Edit1", "Edit7", "Edit4" }) {
+        QLineEdit *edit = control<QLineEdit>(name);
+        for (const QString value : { "-1", "3", "-12,5", "", "1; 0" }) {
+            edit->setText(value);
+            QAccessibleTextInterface *text = accessible(edit)->textInterface();
+            QVERIFY(text);
+            QCOMPARE(text->characterCount(), value.size());
+            QCOMPARE(text->text(0, text->characterCount()), value);
+            for (int offset = 0; offset <= value.size(); ++offset) {
+                int start = -1, end = -1;
+                QCOMPARE(text->attributes(offset, &start, &end), QString());
+                QCOMPARE(start, 0);
+                QCOMPARE(end, int(value.size()));
+                QCOMPARE(text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end),
+                         value);
+            }
+        }
+    }
+    // Still an editable text: the cursor, a selection and an edit through the interface.
+    QLineEdit *edit = control<QLineEdit>("Edit1");
+    edit->setText("-12,5");
+    QAccessibleInterface *field = accessible(edit);
+    QCOMPARE(field->role(), QAccessible::EditableText);
+    QCOMPARE(field->text(QAccessible::Value), QString("-12,5"));
+    field->textInterface()->setSelection(0, 1, 3);
+    QCOMPARE(edit->selectedText(), QString("12"));
+    field->editableTextInterface()->replaceText(0, 1, "+");
+    QCOMPARE(edit->text(), QString("+12,5"));
+    field->textInterface()->setCursorPosition(2);
+    QCOMPARE(field->textInterface()->cursorPosition(), 2);
+    const QRect first = field->textInterface()->characterRect(0);
+    const QRect second = field->textInterface()->characterRect(1);
+    QVERIFY(first.isValid() && second.isValid());
+    QCOMPARE(second.left(), first.right() + 1);
+}
+
+void MainWindowAccessibilityTest::nothingReadAloud()
+{
+    // Every name and description a reader speaks, after a pass, a chart key, a save and Copy:
+    // none holds what a voice names aloud.
+    QTemporaryDir dir;
+    QVERIFY(QDir::setCurrent(dir.path()));
+    control<QLineEdit>("Edit1")->setText(
+            QString("-0%10000000001").arg(QString::fromStdString(Form1->decimalSeparator())));
+    ModalCloser closer;
+    clickButton("BitBtn1");
+    QStringList spoken { announcement() };
+    pressKey(Qt::Key_Plus, Qt::ControlModifier);
+    spoken << announcement();
+    clickButton("BitBtn3");
+    spoken << announcement();
+    QTest::keyClick(control<QPushButton>("BitBtn1"), Qt::Key_C, Qt::ControlModifier);
+    spoken << announcement();
+    QCOMPARE(closer.boxes.size(), 0);
+    const std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *object) {
+        spoken << object->text(QAccessible::Name) << object->text(QAccessible::Description);
+        for (int i = 0; i < object->childCount(); ++i)
+            walk(object->child(i));
+    };
+    walk(accessible(Form1));
+    walk(accessible(AboutBox));
+    for (const QString &text : spoken)
+        QVERIFY2(vizozeda::readsCleanly(text), qPrintable(text));
 }
 
 void MainWindowAccessibilityTest::chartDescription_data()
@@ -169,43 +252,43 @@ void MainWindowAccessibilityTest::chartDescription_data()
     QTest::addColumn<QString>("maxX");
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("description");
-    const QString vertex = ", вершина -1 ; 4, масштаб автоматический";
+    const QString vertex = ", вершина в точке x = \u22121, y = 4, масштаб автоматический";
     QTest::newRow("start-up texts") << "-4"
                                     << "2"
                                     << "-1"
-                                    << "7 точек, X от -4 до 2" + vertex;
+                                    << "7 точек, x от \u22124 до 2" + vertex;
     QTest::newRow("one point") << "5"
                                << "5"
                                << "-1"
-                               << "1 точка, X = 5" + vertex;
+                               << "1 точка, x = 5" + vertex;
     QTest::newRow("two") << "0"
                          << "1"
                          << "-1"
-                         << "2 точки, X от 0 до 1" + vertex;
+                         << "2 точки, x от 0 до 1" + vertex;
     QTest::newRow("four") << "0"
                           << "3"
                           << "-1"
-                          << "4 точки, X от 0 до 3" + vertex;
+                          << "4 точки, x от 0 до 3" + vertex;
     QTest::newRow("eleven") << "0"
                             << "10"
                             << "-1"
-                            << "11 точек, X от 0 до 10" + vertex;
+                            << "11 точек, x от 0 до 10" + vertex;
     QTest::newRow("twelve") << "0"
                             << "11"
                             << "-1"
-                            << "12 точек, X от 0 до 11" + vertex;
+                            << "12 точек, x от 0 до 11" + vertex;
     QTest::newRow("twenty-one") << "-10"
                                 << "10"
                                 << "-1"
-                                << "21 точка, X от -10 до 10" + vertex;
+                                << "21 точка, x от \u221210 до 10" + vertex;
     QTest::newRow("twenty-two") << "-10"
                                 << "11"
                                 << "-1"
-                                << "22 точки, X от -10 до 11" + vertex;
+                                << "22 точки, x от \u221210 до 11" + vertex;
     QTest::newRow("one hundred and eleven") << "0"
                                             << "110"
                                             << "-1"
-                                            << "111 точек, X от 0 до 110" + vertex;
+                                            << "111 точек, x от 0 до 110" + vertex;
     QTest::newRow("empty range") << "3"
                                  << "2"
                                  << "-1"
@@ -239,7 +322,8 @@ void MainWindowAccessibilityTest::chartDescription()
 
     // A zoom or scroll changes the view, its undo brings the automatic one back.
     const QString changed =
-            QString(description).replace("автоматический", "изменён: X от -3 до 1, Y от -2 до 3");
+            QString(description)
+                    .replace("автоматический", "изменён, x от \u22123 до 1, y от \u22122 до 3");
     chart->setFixedRanges({ { -3, 1 }, { -2, 3 } });
     QCOMPARE(chartFacts(chart->accessibleDescription()), changed);
     chart->undoZoom();
@@ -251,18 +335,21 @@ void MainWindowAccessibilityTest::outcomeAnnounced_data()
     QTest::addColumn<QStringList>("texts"); // A, B, C, minimum X, maximum X
     QTest::addColumn<QString>("announced"); // empty: nothing
 
-    QTest::newRow("two roots") << QStringList {
-        "-1", "-2", "3", "-4", "2"
-    } << "Ветви параболы направлены вниз, вершина параболы -1 ; 4, нули функции 1; 0 и -3; 0.";
-    QTest::newRow("one root") << QStringList {
-        "1", "2", "1", "-4", "2"
-    } << "Ветви параболы направлены вверх, вершина параболы -1 ; 0, нули функции -1; 0.";
-    QTest::newRow("no roots") << QStringList {
-        "1", "0", "1", "-4", "2"
-    } << "Ветви параболы направлены вверх, вершина параболы 0 ; 1, нулей нет!";
+    QTest::newRow("two roots") << QStringList { "-1", "-2", "3", "-4", "2" }
+                               << "Уравнение минус 1 x в квадрате минус 2 x плюс 3 равно 0. Ветви "
+                                  "параболы направлены вниз. Вершина в точке x = \u22121, y = 4. "
+                                  "Нули функции x = \u22123 и x = 1.";
+    QTest::newRow("one root") << QStringList { "1", "2", "1", "-4", "2" }
+                              << "Уравнение 1 x в квадрате плюс 2 x плюс 1 равно 0. Ветви параболы "
+                                 "направлены вверх. Вершина в точке x = \u22121, y = 0. Нуль "
+                                 "функции x = \u22121.";
+    QTest::newRow("no roots") << QStringList { "1", "0", "1", "-4", "2" }
+                              << "Уравнение 1 x в квадрате плюс 0 x плюс 1 равно 0. Ветви параболы "
+                                 "направлены вверх. Вершина в точке x = 0, y = 1. Нулей нет.";
     QTest::newRow("empty range") << QStringList { "1", "0", "1", "3", "2" }
-                                 << "График: точек нет, масштаб автоматический.";
+                                 << "Точек нет. Максимальное значение X меньше минимального.";
     QTest::newRow("failure") << QStringList { "abc", "0", "1", "-4", "2" } << QString();
+    QTest::newRow("A = 0") << QStringList { "0", "0", "1", "-4", "2" } << QString();
 }
 
 void MainWindowAccessibilityTest::outcomeAnnounced()
@@ -313,21 +400,21 @@ void MainWindowAccessibilityTest::chartKeys_data()
 
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
     const Qt::KeyboardModifiers keypad = Qt::ControlModifier | Qt::KeypadModifier;
-    const QString in = "X от -2.5 до 0.5, Y от -2.75 до 1.75";
-    const QString out = "X от -7 до 5, Y от -9.5 до 8.5";
+    const QString in = "x от \u22122.5 до 0.5, y от \u22122.75 до 1.75";
+    const QString out = "x от \u22127 до 5, y от \u22129.5 до 8.5";
     QTest::newRow("Ctrl+Plus") << int(Qt::Key_Plus) << ctrl << in << true;
     QTest::newRow("Ctrl+=") << int(Qt::Key_Equal) << ctrl << in << true;
     QTest::newRow("keypad +") << int(Qt::Key_Plus) << keypad << in << true;
     QTest::newRow("Ctrl+Minus") << int(Qt::Key_Minus) << ctrl << out << true;
     QTest::newRow("keypad -") << int(Qt::Key_Minus) << keypad << out << true;
-    QTest::newRow("Ctrl+Right") << int(Qt::Key_Right) << ctrl << "X от -3.4 до 2.6, Y от -5 до 4"
-                                << false;
-    QTest::newRow("Ctrl+Left") << int(Qt::Key_Left) << ctrl << "X от -4.6 до 1.4, Y от -5 до 4"
-                               << false;
-    QTest::newRow("Ctrl+Up") << int(Qt::Key_Up) << ctrl << "X от -4 до 2, Y от -4.1 до 4.9"
-                             << false;
-    QTest::newRow("Ctrl+Down") << int(Qt::Key_Down) << ctrl << "X от -4 до 2, Y от -5.9 до 3.1"
-                               << false;
+    QTest::newRow("Ctrl+Right") << int(Qt::Key_Right) << ctrl
+                                << "x от \u22123.4 до 2.6, y от \u22125 до 4" << false;
+    QTest::newRow("Ctrl+Left") << int(Qt::Key_Left) << ctrl
+                               << "x от \u22124.6 до 1.4, y от \u22125 до 4" << false;
+    QTest::newRow("Ctrl+Up") << int(Qt::Key_Up) << ctrl
+                             << "x от \u22124 до 2, y от \u22124.1 до 4.9" << false;
+    QTest::newRow("Ctrl+Down") << int(Qt::Key_Down) << ctrl
+                               << "x от \u22124 до 2, y от \u22125.9 до 3.1" << false;
 }
 
 void MainWindowAccessibilityTest::chartKeys()
@@ -341,7 +428,8 @@ void MainWindowAccessibilityTest::chartKeys()
 
     ChartWidget *chart = control<ChartWidget>("Chart1");
     clickButton("BitBtn1");
-    const QString automatic = "7 точек, X от -4 до 2, вершина -1 ; 4, масштаб автоматический";
+    const QString automatic = "7 точек, x от \u22124 до 2, вершина в точке x = \u22121, y = 4, "
+                              "масштаб автоматический";
     QCOMPARE(chartFacts(chart->accessibleDescription()), automatic);
     QPushButton *start = control<QPushButton>("BitBtn1");
     QTRY_COMPARE(QApplication::focusWidget(), start);
@@ -351,14 +439,14 @@ void MainWindowAccessibilityTest::chartKeys()
     pressKey(Qt::Key(key), modifiers);
     QVERIFY(chart->isZoomed());
     QCOMPARE(chartFacts(chart->accessibleDescription()),
-             QString(automatic).replace("автоматический", "изменён: " + ranges));
+             QString(automatic).replace("автоматический", "изменён, " + ranges));
     // A zoom moves to its range in steps, as the mouse's does; a scroll is one redraw.
     if (animated)
         QVERIFY2(counter.paints >= ChartWidget::kZoomSteps,
                  qPrintable(QString::number(counter.paints)));
     QCOMPARE(QApplication::focusWidget(), start);
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    QCOMPARE(announcement(), "Масштаб изменён: " + ranges + ".");
+    QCOMPARE(announcement(), "Масштаб изменён, " + ranges + ".");
 #endif
 
     // Ctrl+0 undoes it: automatic axes again, and the next pass fits them to its points.
@@ -366,7 +454,7 @@ void MainWindowAccessibilityTest::chartKeys()
     QVERIFY(!chart->isZoomed());
     QCOMPARE(chartFacts(chart->accessibleDescription()), automatic);
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    QCOMPARE(announcement(), "Масштаб автоматический: X от -4 до 2, Y от -5 до 4.");
+    QCOMPARE(announcement(), "Масштаб автоматический, x от \u22124 до 2, y от \u22125 до 4.");
 #endif
     QCOMPARE(QApplication::focusWidget(), start);
 }
@@ -379,7 +467,7 @@ void MainWindowAccessibilityTest::chartKeysBesideTheFields()
     QVERIFY(!chart->isZoomed());
     QVERIFY(!chart->axisRanges());
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    QCOMPARE(announcement(), QString("График: точек нет, масштаб автоматический."));
+    QCOMPARE(announcement(), QString("График, точек нет, масштаб автоматический."));
 #endif
     clickButton("BitBtn1");
 
@@ -431,7 +519,9 @@ void MainWindowAccessibilityTest::saveAnnounced()
     QCOMPARE(closer.boxes.size(), 0);
     const QString path = QFileInfo(dir.filePath("Grafic1.wmf")).absoluteFilePath();
     QVERIFY(QFileInfo(path).isFile());
-    QCOMPARE(announcement(), "График сохранён: " + QDir::toNativeSeparators(path));
+    // The file and its folder by name: a whole path would be read out slash by slash.
+    QCOMPARE(announcement(),
+             "График сохранён в файл Grafic1.wmf в папке " + QDir(dir.path()).dirName() + ".");
 
     // A save that fails shows its error and tells nothing more.
     clickButton("BitBtn1");
@@ -441,6 +531,31 @@ void MainWindowAccessibilityTest::saveAnnounced()
     QCOMPARE(closer.boxes.size(), 1);
     QCOMPARE(closer.boxes.front().text, QString("Cannot create file Grafic2.wmf."));
     QCOMPARE(announcement(), QString());
+}
+
+void MainWindowAccessibilityTest::copyAnnounced()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("Announcements are events that only a live accessibility bridge receives; the desktop "
+          "test listens for them.");
+#endif
+    ModalCloser closer;
+    QPushButton *start = control<QPushButton>("BitBtn1");
+    QTest::keyClick(start, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(announcement(), QString("Скопирован график."));
+    clickButton("BitBtn1");
+    forgetAnnouncement();
+    QTest::keyClick(start, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(announcement(), QString("Скопированы график и результаты."));
+    // A field's selection copies as text alone, told by the reader itself.
+    QLineEdit *field = control<QLineEdit>("Edit1");
+    field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    field->selectAll();
+    forgetAnnouncement();
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(announcement(), QString());
+    QCOMPARE(closer.boxes.size(), 0);
 }
 
 QTEST_MAIN(MainWindowAccessibilityTest)

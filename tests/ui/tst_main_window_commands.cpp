@@ -41,12 +41,13 @@ private slots:
 
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
-    void enterInAFieldDoesNothing();
+    void enterInAFieldSolves();
     void workedExample();
     void longTextsKeptWhole();
     void failures_data();
     void failures();
     void saveFailure();
+    void pointInACommaLocale();
     void solveCountSequence();
     void activationCountsOnce();
     void pressBeforeActivation();
@@ -116,30 +117,46 @@ void MainWindowCommandsTest::enterPressesTheFocusedButton()
         QVERIFY(!Form1->isVisible());
 }
 
-void MainWindowCommandsTest::enterInAFieldDoesNothing()
+void MainWindowCommandsTest::enterInAFieldSolves()
 {
-    // There is no default button: Enter in a field is inert, whichever button was last used.
+    // Enter (either one) in an input field solves as Пуск does, with the field's new text, and
+    // the focus stays in the field; no button is pressed, as there is no default button.
     ModalCloser closer;
-    clickButton("BitBtn1");
     QMap<QString, int> clicks;
     for (QPushButton *b : Form1->findChildren<QPushButton *>())
         connect(b, &QPushButton::clicked, b, [&clicks, b] { ++clicks[b->objectName()]; });
+    int passes = 0;
     for (const char *name : { "Edit1", "Edit2", "Edit3", "Edit7", "Edit8" }) {
         QLineEdit *field = control<QLineEdit>(name);
         field->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), field);
         QTest::keyClick(Form1->windowHandle(), Qt::Key_Return);
         QTest::keyClick(Form1->windowHandle(), Qt::Key_Enter, Qt::KeypadModifier);
+        passes += 2;
+        QCOMPARE(vizozeda::SolveCount, passes);
         QCOMPARE(QApplication::focusWidget(), field);
     }
+    QCOMPARE(fieldText("Edit4"), QString("1; 0"));
+    control<QLineEdit>("Edit8")->setText("0");
+    QTest::keyClick(Form1->windowHandle(), Qt::Key_Return);
+    QCOMPARE(control<ChartWidget>("Chart1")->Series1().size(), 3u);
     QVERIFY(clicks.isEmpty());
-    QCOMPARE(vizozeda::SolveCount, 1);
     QCOMPARE(closer.boxes.size(), 0);
     QCOMPARE(closer.aboutBoxes, 0);
     for (QPushButton *b : Form1->findChildren<QPushButton *>()) {
         if (b->window() == Form1)
             QVERIFY2(!b->isDefault(), qPrintable(b->objectName()));
     }
+
+    // A failure is reported as from Пуск, and the focus comes back to the field.
+    QLineEdit *field = control<QLineEdit>("Edit2");
+    field->setText("abc");
+    field->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    QTest::keyClick(Form1->windowHandle(), Qt::Key_Return);
+    QCOMPARE(closer.texts(),
+             QStringList("\u200E'\u2068abc\u2069' is not a valid floating point value."));
+    QTRY_COMPARE(QApplication::focusWidget(), field);
 }
 
 void MainWindowCommandsTest::workedExample()
@@ -211,24 +228,41 @@ void MainWindowCommandsTest::failures_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("shown"); // left to right, the typed text isolated
     QTest::addColumn<int>("solveCount"); // after the failed press
     QTest::addColumn<QString>("mended"); // the field's start-up text
+    QTest::addColumn<QString>("spoken"); // beside the box; %1 the decimal separator
 
-    QTest::newRow("range not an integer") << "Edit7"
-                                          << "2.5"
-                                          << "'2.5' is not a valid integer value." << 0 << "2";
+    QTest::newRow("range not an integer")
+            << "Edit7"
+            << "2.5"
+            << "\u200E'\u20682.5\u2069' is not a valid integer value." << 0 << "2"
+            << "Максимальное значение X. Нужно целое число, например 10. Сейчас введено 2.5.";
+    QTest::newRow("range empty")
+            << "Edit8"
+            << ""
+            << "\u200E'\u2068\u2069' is not a valid integer value." << 0 << "-4"
+            << "Минимальное значение X. Нужно целое число, например 10. Сейчас поле пустое.";
     QTest::newRow("coefficient not a number")
             << "Edit1"
             << "abc"
-            << "'abc' is not a valid floating point value." << 1 << "-1";
-    QTest::newRow("overflow") << "Edit1"
+            << "\u200E'\u2068abc\u2069' is not a valid floating point value." << 1 << "-1"
+            << "Коэффициент \u0410. Нужно число, например 2%15. Сейчас введено abc.";
+    QTest::newRow("overflow") << "Edit3"
                               << "1e400"
-                              << "Floating point overflow." << 1 << "-1";
+                              << "Floating point overflow." << 1 << "3"
+                              << "Коэффициент \u0421. Число слишком большое. Сейчас введено 1e400.";
+    QTest::newRow("A = 0") << "Edit1"
+                           << "0"
+                           << "Floating point division by zero." << 1 << "-1"
+                           << "Коэффициент \u0410 равен нулю, уравнение не квадратное.";
     QTest::newRow("markup shown as typed")
             << "Edit2"
             << "<b>x</b><img src=x>"
-            << "'<b>x</b><img src=x>' is not a valid floating point value." << 1 << "-2";
+            << "\u200E'\u2068<b>x</b><img src=x>\u2069' is not a valid floating point value." << 1
+            << "-2"
+            << "Коэффициент \u0412. Нужно число, например 2%15. Сейчас введено <b>x</b><img "
+               "src=x>.";
 }
 
 void MainWindowCommandsTest::failures()
@@ -238,6 +272,7 @@ void MainWindowCommandsTest::failures()
     QFETCH(QString, shown);
     QFETCH(int, solveCount);
     QFETCH(QString, mended);
+    QFETCH(QString, spoken);
 
     QLineEdit *edit = control<QLineEdit>(qPrintable(field));
     edit->setText(typed);
@@ -252,6 +287,9 @@ void MainWindowCommandsTest::failures()
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(box.format, Qt::PlainText);
         QCOMPARE(closer.activeBehindBox, Form1);
+        // The field whose text failed, in the window's words.
+        QCOMPARE(box.spoken,
+                 spoken.replace("%1", QString::fromStdString(Form1->decimalSeparator())));
     }
     QCOMPARE(vizozeda::SolveCount, solveCount);
     // Nothing is undone and the window stays usable: the same press fails the same way once
@@ -283,12 +321,28 @@ void MainWindowCommandsTest::saveFailure()
     QCOMPARE(closer.boxes.size(), 1);
     QCOMPARE(closer.boxes.front().text, QString("Cannot create file Grafic0.wmf."));
     QCOMPARE(closer.boxes.front().title, QString("Vizozeda"));
+    QCOMPARE(closer.boxes.front().spoken, QString("График не сохранён в файл Grafic0.wmf."));
 
     // The next name is free: Start, then Save writes Grafic1.wmf without a report.
     clickButton("BitBtn1");
     clickButton("BitBtn3");
     QCOMPARE(closer.boxes.size(), 1);
     QVERIFY(QFileInfo(dir.filePath("Grafic1.wmf")).isFile());
+}
+
+void MainWindowCommandsTest::pointInACommaLocale()
+{
+    // Where the locale writes 2,5, the text 2.5 is no number; the reader is told why.
+    if (Form1->decimalSeparator() != ",")
+        QSKIP("Needs a locale with a decimal comma (main_window_ru).");
+    control<QLineEdit>("Edit3")->setText("2.5");
+    ModalCloser closer;
+    clickButton("BitBtn1");
+    QCOMPARE(closer.texts(),
+             QStringList("\u200E'\u20682.5\u2069' is not a valid floating point value."));
+    QCOMPARE(closer.boxes.front().spoken,
+             QString("Коэффициент \u0421. Нужно число, например 2,5. Сейчас введено 2.5. Дробную "
+                     "часть пишите через запятую."));
 }
 
 void MainWindowCommandsTest::solveCountSequence()

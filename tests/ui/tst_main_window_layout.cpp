@@ -13,12 +13,15 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QToolTip>
+#include <QtMath>
+#include <algorithm>
 
 using namespace mainwindow;
 
@@ -76,6 +79,7 @@ private slots:
     void cleanup();
 
     void startUpState();
+    void parabolaAsWideAsTheGrid();
     void geometry_data();
     void geometry();
     void fonts_data();
@@ -113,9 +117,20 @@ void MainWindowLayoutTest::startUpState()
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(flags & Qt::WindowSystemMenuHint);
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    // Centred where it fits with room to spare (at 1×); where the screen is smaller than the
+    // window (at 2×, 400 × 300 logical pixels), its frame's top left is on the screen, title
+    // bar and all.
     const QRect screen = Form1->screen()->geometry();
-    QVERIFY(qAbs(Form1->geometry().center().x() - screen.center().x()) <= 1);
-    QVERIFY(qAbs(Form1->geometry().center().y() - screen.center().y()) <= 1);
+    const QRect area = Form1->screen()->availableGeometry();
+    if (screen.height() >= Form1->height() * 6 / 5 && screen.width() >= Form1->width()) {
+        QVERIFY(qAbs(Form1->geometry().center().x() - screen.center().x()) <= 1);
+        QVERIFY(qAbs(Form1->geometry().center().y() - screen.center().y()) <= 1);
+    } else if (screen.height() < Form1->height()) {
+        QVERIFY(area.contains(Form1->frameGeometry().topLeft()));
+        // Still as near the centre across as the screen lets it be.
+        QCOMPARE(Form1->frameGeometry().left(),
+                 std::max(area.left(), screen.center().x() - Form1->rect().center().x()));
+    }
 
     QCOMPARE(fieldText("Edit1"), QString("-1"));
     QCOMPARE(fieldText("Edit2"), QString("-2"));
@@ -428,6 +443,31 @@ void MainWindowLayoutTest::hints()
         QVERIFY2(!QToolTip::isVisible(), name);
     }
     QToolTip::hideText();
+}
+
+void MainWindowLayoutTest::parabolaAsWideAsTheGrid()
+{
+    // The parabola's pen is one logical pixel, as the grid's lines are: one device pixel at 1×,
+    // two at 2×. Across its flatter stretches a column of the plot holds that many of the
+    // line's pixels, more where it is steep or meets a square: that many is the commonest count.
+    clickButton("BitBtn1");
+    auto *chart = control<ChartWidget>("Chart1");
+    const QImage image = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = image.devicePixelRatio();
+    const QRect plot = chart->currentLayout().plot;
+    const QRect device(QPoint(qCeil(plot.left() * ratio) + 1, qCeil(plot.top() * ratio) + 1),
+                       QPoint(qFloor(plot.right() * ratio) - 1, qFloor(plot.bottom() * ratio) - 1));
+    QMap<int, int> columns; // of so many pixels of the line
+    for (int x = device.left(); x <= device.right(); ++x) {
+        int count = 0;
+        for (int y = device.top(); y <= device.bottom(); ++y)
+            count += image.pixelColor(x, y) == vizozeda::chartstyle::kSeriesColor;
+        ++columns[count];
+    }
+    columns.remove(0);
+    QVERIFY(!columns.isEmpty());
+    const auto commonest = std::max_element(columns.cbegin(), columns.cend());
+    QCOMPARE(commonest.key(), qRound(ratio));
 }
 
 QTEST_MAIN(MainWindowLayoutTest)

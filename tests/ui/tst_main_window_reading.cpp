@@ -314,7 +314,7 @@ void MainWindowReadingTest::stepsKeepThePointInView()
     // One that leaves it scrolls as wide as before, centred on the point, and tells the new
     // view as the chart keys do.
     QCOMPARE(said(Qt::Key_End),
-             QString("Точка 7 из 7. x = 2, y = −5. Масштаб изменён: X от 0 до 4, Y от -8 до -2."));
+             QString("Точка 7 из 7. x = 2, y = −5. Масштаб изменён, x от 0 до 4, y от −8 до −2."));
     QCOMPARE(*chart()->axisRanges(), (vizozeda::AxisRanges { { 0, 4 }, { -8, -2 } }));
 }
 
@@ -328,7 +328,8 @@ void MainWindowReadingTest::shapeTold()
     QCOMPARE(said(Qt::Key_D), shape);
     // The chart's description carries it, for flat review and object navigation.
     QCOMPARE(chart()->accessibleDescription(),
-             "7 точек, X от -4 до 2, вершина -1 ; 4, масштаб автоматический. " + shape);
+             "7 точек, x от −4 до 2, вершина в точке x = −1, y = 4, масштаб автоматический. "
+                     + shape);
     // Zoomed in about the centre: the middle three points, the vertex above them.
     chart()->setFixedRanges({ { -2.5, 0.5 }, { -2, 3.5 } });
     const QString zoomed = shape + " Видно 2 точки из 7. Вершина выше видимой области.";

@@ -509,7 +509,7 @@ void TestPictureExport::fullFilesystem_data()
             << int(FailingCall::AllocateUnsupported) << QStringLiteral("(no failure)");
     QTest::newRow("in place, shorter") << QByteArray("size=1m,mode=0777") << 2 << false << true
                                        << none << QStringLiteral("(no failure)");
-    // A failure after the old bytes are overwritten is told.
+    // A failure after the old bytes are overwritten is told, and the old picture put back.
     QTest::newRow("in place, the cut fails") << QByteArray("size=1m,mode=0777") << 2 << false
                                              << true << int(FailingCall::Truncate) << writeError;
 }
@@ -558,10 +558,7 @@ void TestPictureExport::fullFilesystem()
     if (!result.skipped.isEmpty())
         QSKIP(qPrintable(result.skipped));
     QCOMPARE(result.failure, message);
-    if (message == QStringLiteral("(no failure)"))
-        QCOMPARE(result.contents, picture);
-    else if (call != int(FailingCall::Truncate))
-        QCOMPARE(result.contents, earlier);
+    QCOMPARE(result.contents, message == QStringLiteral("(no failure)") ? picture : earlier);
     QCOMPARE(result.sameInode, inPlace || message != QStringLiteral("(no failure)"));
     const QStringList expected =
             fill ? QStringList { kName, QStringLiteral("filler") } : QStringList { kName };
@@ -746,8 +743,8 @@ void TestPictureExport::failedFlushOrClose_data()
     QTest::newRow("no flush there") << int(FailingCall::SyncUnsupported) << false << false;
 }
 
-// The old picture stays when the new one may not be on disk; written in place, what was
-// written stays.
+// The old picture stays when the new one may not be on disk: replaced only once the new one is,
+// or put back where it was written in place.
 void TestPictureExport::failedFlushOrClose()
 {
     QFETCH(int, call);
@@ -768,7 +765,7 @@ void TestPictureExport::failedFlushOrClose()
     }
     QCOMPARE(message,
              fails ? QStringLiteral("Stream write error") : QStringLiteral("(no failure)"));
-    QCOMPARE(readAll(kName), inPlace || !fails ? pictureBytes(m_chart, kScreen) : kEarlier);
+    QCOMPARE(readAll(kName), fails ? kEarlier : pictureBytes(m_chart, kScreen));
     QCOMPARE(entries(dir), QStringList { kName });
 }
 

@@ -81,8 +81,9 @@ for d in $((emf_x - frame_x)) $((emf_y - frame_y)); do
 done
 grep -qx 'png 565 246' "$work/probe.txt" || fail "no PNG of the chart's 565 x 246 client area"
 # The result lines, each on a line of its own after "text ".
-printf 'text %s\n' '-1X²-2X+3' >"$work/expected.txt"
-printf '%s\n' 'Ветви параболы направлены вниз' '-1 ; 4' '1; 0' '-3; 0' >>"$work/expected.txt"
+printf 'text %s\n' 'Уравнение -1X²-2X+3 = 0' >"$work/expected.txt"
+printf '%s\n' 'Ветви параболы направлены вниз' 'Вершина параболы -1 ; 4' \
+    'Нули функции 1; 0 и -3; 0' >>"$work/expected.txt"
 sed -n '/^text /,$p' "$work/probe.txt" | diff -u "$work/expected.txt" - \
     || fail "the copied text is not the result lines"
 echo "clipboard under Wine: all formats as copied"

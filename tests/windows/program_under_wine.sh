@@ -52,7 +52,8 @@ type_into() { # window x y text: replaces the field's text
     xdotool key --window "$1" ctrl+a BackSpace
     xdotool type --window "$1" --delay 20 -- "$4"
 }
-# One user session: A = 1, B = -3, C = 2 over the start-up range -4..2, then Start and Save.
+# One user session: A = 1, B = -3, C = 2 over the start-up range -4..2, then Enter in the
+# last field (which solves, as Start does) and Save.
 drive() { # window
     type_into "$1" 144 282 1
     type_into "$1" 144 306 -3
@@ -60,8 +61,8 @@ drive() { # window
     # The chart's client area: Start has run once the parabola is drawn there.
     local before
     before=$(settled_picture "$1" 565x246+3+3) || fail "the window never settled"
-    click "$1" 72 424 # Start (BitBtn1)
-    settled_picture "$1" 565x246+3+3 "$before" >/dev/null || fail "Start drew no chart"
+    xdotool key --window "$1" Return
+    settled_picture "$1" 565x246+3+3 "$before" >/dev/null || fail "Enter in a field drew no chart"
 }
 program_window() { # pid log
     local window

@@ -27,7 +27,7 @@ bool prepare(ChartWidget &chart, const QString &name)
     if (name == QLatin1String("default")) {
     } else if (name == QLatin1String("zoomed")) {
         // Dragged over the vertex: the outer points lie far beyond the plot and the picture.
-        chart.setFixedRanges({ { -2.2L, 0.2L }, { 2.6L, 4.2L } });
+        chart.setFixedRanges({ { -2.2, 0.2 }, { 2.6, 4.2 } });
     } else if (name == QLatin1String("fullrange")) {
         points.xFirst = -2147483647 - 1;
         points.count = std::uint64_t(1) << 32;
