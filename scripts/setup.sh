@@ -24,6 +24,9 @@ packages=(
     locales # localedef and its sources: a comma locale for the solver's locale test
     # tests: the real window under a window manager, on a private accessibility bus, and Orca
     openbox dbus-daemon at-spi2-core python3-pyatspi orca
+    # the sound: PulseAudio's client library to build with; a server with a null sink and its
+    # recorder for the test that listens to the program
+    libpulse-dev pulseaudio pulseaudio-utils
     # the saved picture in other readers: GDI (a player built with mingw-w64, run under Wine)
     # and LibreOffice
     gcc-mingw-w64-x86-64-posix wine wine64 libreoffice-draw

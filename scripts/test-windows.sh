@@ -61,3 +61,4 @@ run bash "$root/tests/windows/program_under_wine.sh" "$zip" "$linux_build/app/vi
     "${VIZOZEDA_WMFPLAY:-$linux_build/tools/wmfplay/wmfplay-wine}" "$build/program_under_wine"
 run bash "$root/tests/windows/clipboard_under_wine.sh" "$zip" \
     "$build/tests/windows/clipboard_probe.exe"
+run bash "$root/tests/windows/reading_under_wine.sh" "$zip"

@@ -235,7 +235,7 @@ check_package() {
     # the fonts Qt uses at run time, which no tool can see.
     local dep
     for dep in 'libc6' 'libqt6core6(t64)?' 'libqt6gui6(t64)?' 'libqt6widgets6(t64)?' \
-        'fonts-liberation'; do
+        'fonts-liberation' ${VIZOZEDA_SOUND_PACKAGE:+"$VIZOZEDA_SOUND_PACKAGE"}; do
         if printf '%s\n' "${entries[@]}" | grep -qE "^$dep( \(|$)"; then
             ok "depends on $dep"
         else
