@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -90,7 +91,13 @@ QByteArray pngBytes(const QImage &picture)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
+    QImageWriter writer(&buffer, "PNG");
+    // Qt maps quality 0-100 onto zlib's levels 9-0; 80 to 89 is level 1, the fastest that still
+    // compresses: a quarter fewer instructions than the default level for a quarter to two
+    // fifths more bytes (bench/copy). Most of what is left is libpng trying every filter on
+    // each row, which no setting of Qt's reaches.
+    writer.setQuality(85);
+    if (!buffer.open(QIODevice::WriteOnly) || !writer.write(picture))
         throw Failure(kOutOfResourcesMessage);
     return bytes;
 }
