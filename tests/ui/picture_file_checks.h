@@ -16,6 +16,8 @@ namespace picturetest {
 
 inline const QString kName = QStringLiteral("Grafic0.wmf");
 inline const QString kNoFailure = QStringLiteral("(no failure)");
+// What stands at the name before a save.
+inline const QByteArray kEarlier = "an earlier picture of this name\n";
 
 // A picture's length of bytes; the file layer does not look into them.
 QByteArray newPicture();

@@ -23,7 +23,6 @@ using namespace picturetest;
 namespace {
 
 const ScreenMetrics kScreen { 1920, 1080, 508, 286 };
-const QByteArray kEarlier = "an earlier picture of this name\n";
 
 const char *firstError(const wmftest::File &f)
 {

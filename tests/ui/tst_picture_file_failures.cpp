@@ -24,8 +24,6 @@ using namespace picturetest;
 
 namespace {
 
-const QByteArray kEarlier = "an earlier picture of this name\n";
-
 // Writes with the size of files limited, so the write of the new picture fails. SIGXFSZ keeps
 // its default action, which ends the process: the save must not let it through.
 class FileSizeLimit

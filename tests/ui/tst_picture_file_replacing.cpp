@@ -23,8 +23,6 @@ using namespace picturetest;
 
 namespace {
 
-const QByteArray kEarlier = "an earlier picture of this name\n";
-
 // Where the links of a test lie. Direct: Grafic0.wmf in the folder leads to the file. Chain:
 // the user's own Grafic0.wmf leads to a link in the folder, which leads to the file. Folder:
 // the user's own Grafic0.wmf leads through a link to a folder, kept in the folder.
