@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Save chart: the file the real chart makes, its name, its size in pixels and at the screen's
-// resolution, and libwmf's reading of it. How the file is written is tst_picture_file*'s.
+// resolution, and libwmf's reading of it. How the file is written is tested beside it, in
+// tst_picture_file*.cpp.
 
 #include "chart_size.h"
 #include "chart_widget.h"
