@@ -17,8 +17,9 @@
 namespace {
 
 // What count_instructions.sh counts: this function's instructions (callgrind's
-// --toggle-collect), or under qemu those run between its two lines on standard error. Neither
-// the start-up nor the first operation, whose counts follow the time that waits take.
+// --toggle-collect), or under qemu those run between its two lines on standard error. Not the
+// start-up, whose count follows how long its waits take, nor the first operation, which loads
+// what it needs.
 __attribute__((noinline)) void operate(const std::function<void()> &operation, int count)
 {
     std::fputs("copy_probe: counting\n", stderr);
