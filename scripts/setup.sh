@@ -26,8 +26,9 @@ packages=(
     gcc-mingw-w64-x86-64-posix wine wine64 libreoffice-draw
     # a real paste of a copied chart: Writer, driven over UNO from Python
     libreoffice-writer python3-uno
-    # installation checks and the Debian package
-    desktop-file-utils appstream dpkg-dev file lintian
+    # installation checks and the Debian package; the package from debian/, and its
+    # autopkgtest in a root of its own (mmdebstrap makes it)
+    desktop-file-utils appstream dpkg-dev file lintian debhelper autopkgtest mmdebstrap
     # the application icon rendered at the fixed sizes of the icon theme
     librsvg2-bin
     # the arm64 build (scripts/test-arm64.sh): its cross compiler, and the tool that fetches

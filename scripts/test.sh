@@ -3,6 +3,8 @@
 # Builds Vizozeda and runs every test: once in a release build, then again in a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows build's tests under Wine
 # (scripts/test-windows.sh). Installs what is missing first and checks the source layout.
+# After the release build, the Debian package is built from debian/ and tested
+# (scripts/test-debian.sh; VIZOZEDA_NO_DEBIAN=1 skips it).
 # VIZOZEDA_NO_SANITIZERS=1 skips the second build, VIZOZEDA_NO_WINDOWS=1 the Windows one.
 # Between the sanitizer build and the Windows one, the solver's tests cross-built for Debian's
 # other architectures run under qemu-user (scripts/test-arches.sh), then the whole program
@@ -27,6 +29,10 @@ export QT_QPA_PLATFORM=offscreen
 
 configure_release
 build_and_test "$release_build"
+# The Debian package from debian/, checked against the CPack one, and its autopkgtest.
+if [ "${VIZOZEDA_NO_DEBIAN:-0}" != 1 ]; then
+    "$root/scripts/test-debian.sh"
+fi
 if [ "${VIZOZEDA_NO_SANITIZERS:-0}" != 1 ]; then
     sanitize_build=$root/build/sanitize
     run cmake -S "$root" -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
