@@ -165,6 +165,13 @@ if [ "$with_tests" = ON ]; then
     prefix_path="$qt_prefix;$googletest_prefix"
 fi
 
+# Reproducible: the linker's and strip's PE time stamps and rcc's file times are this time,
+# the last commit's, so that two checkouts of one commit give the same zip.
+# shellcheck source=packages.sh
+. "$root/scripts/packages.sh"
+SOURCE_DATE_EPOCH=$(source_date_epoch)
+export SOURCE_DATE_EPOCH
+
 run cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix_path" -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \

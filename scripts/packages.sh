@@ -6,11 +6,16 @@
 # the folder it ran in) never reaches it, and with SOURCE_DATE_EPOCH set, so that two builds of
 # one commit give the same bytes.
 
-# The time every package dates its files at: the last commit's, or where there is no history
-# (a source tarball) the latest changelog entry's.
+# The time every package dates its files at: SOURCE_DATE_EPOCH where the caller sets it (a
+# copy of the checkout is built with its original's), else the last commit's, or where there
+# is no history (a source tarball) the latest changelog entry's.
 source_date_epoch() {
-    git -C "$root" log -1 --format=%ct 2>/dev/null \
-        || dpkg-parsechangelog -l "$root/debian/changelog" -S Timestamp
+    if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
+        echo "$SOURCE_DATE_EPOCH"
+    else
+        git -C "$root" log -1 --format=%ct 2>/dev/null \
+            || dpkg-parsechangelog -l "$root/debian/changelog" -S Timestamp
+    fi
 }
 
 # copy_checkout DEST: the checkout's files, as they are in the tree (uncommitted changes and new
