@@ -20,11 +20,14 @@ if(TARGET Qt6::QModernWindowsStylePlugin)
 else()
     set(style_plugin Qt6::QWindowsVistaStylePlugin)
 endif()
+# Debian's python3, with the modules scripts/setup.sh installs, not another one on PATH.
+set(VIZOZEDA_PYTHON3 /usr/bin/python3)
 add_custom_target(windows_zip
     COMMAND ${CMAKE_COMMAND}
         -DPROGRAM=$<TARGET_FILE:vizozeda>
         "-DPLUGINS=$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>;$<TARGET_FILE:${style_plugin}>"
         -DDLL_DIRS=${VIZOZEDA_DLL_DIRS} -DOBJDUMP=${CMAKE_OBJDUMP} -DSTRIP=${CMAKE_STRIP}
+        -DPYTHON3=${VIZOZEDA_PYTHON3}
         -DFOLDER=${PROJECT_BINARY_DIR}/vizozeda-${PROJECT_VERSION}-windows-x86_64
         -P ${PROJECT_SOURCE_DIR}/cmake/windows_zip.cmake
     DEPENDS vizozeda
@@ -45,7 +48,7 @@ add_custom_target(windows_installers
         -DVERSION=${PROJECT_VERSION} "-DNAME=${VIZOZEDA_NAME_RU}" "-DPUBLISHER=${VIZOZEDA_NAME}"
         -DICON=${VIZOZEDA_ICO} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DOUT=${PROJECT_BINARY_DIR}
         -DMAKENSIS=${MAKENSIS_EXECUTABLE} -DWIXL=${WIXL_EXECUTABLE}
-        -DMSIBUILD=${MSIBUILD_EXECUTABLE}
+        -DMSIBUILD=${MSIBUILD_EXECUTABLE} -DPYTHON3=${VIZOZEDA_PYTHON3}
         -P ${PROJECT_SOURCE_DIR}/cmake/windows_installers.cmake
     VERBATIM)
 add_dependencies(windows_installers windows_zip)

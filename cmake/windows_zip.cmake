@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# cmake -DPROGRAM=… -DPLUGINS=… -DDLL_DIRS=… -DOBJDUMP=… -DSTRIP=… -DFOLDER=… -P windows_zip.cmake
+# cmake -DPROGRAM=… -DPLUGINS=… -DDLL_DIRS=… -DOBJDUMP=… -DSTRIP=… -DPYTHON3=… -DFOLDER=…
+#       -P windows_zip.cmake
 #
 # Puts the Windows program into FOLDER with every DLL it and its Qt plugins import, except
 # Windows' own, strips them all and packs FOLDER into FOLDER.zip (the same bytes from the same
@@ -69,7 +70,6 @@ foreach(binary IN LISTS binaries)
 endforeach()
 
 # Entries in name order, dated SOURCE_DATE_EPOCH, with fixed modes and no owner.
-find_program(PYTHON3 python3 REQUIRED)
 execute_process(COMMAND ${PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/deterministic_zip.py
     ${FOLDER}.zip ${FOLDER} COMMAND_ERROR_IS_FATAL ANY)
 file(GLOB_RECURSE contents RELATIVE ${FOLDER} ${FOLDER}/*)

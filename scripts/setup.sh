@@ -47,6 +47,9 @@ if [ "${1:-}" = --windows ]; then
         # the tests: Windows programs on a display of their own with a window manager
         wine wine64 xvfb xauth xdotool x11-utils openbox imagemagick
         tesseract-ocr # reads the results off the Windows program's screen
+        # the installers: setup.exe (makensis), the MSIs (wixl, msibuild), the MSIs' summary
+        # made reproducible (olefile) and read back in the tests (msiinfo)
+        nsis wixl msitools python3-olefile
     )
 fi
 
