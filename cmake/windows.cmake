@@ -52,6 +52,19 @@ add_custom_target(windows_installers
         -P ${PROJECT_SOURCE_DIR}/cmake/windows_installers.cmake
     VERBATIM)
 add_dependencies(windows_installers windows_zip)
+if(BUILD_TESTING)
+    # A later version of the per-user MSI, which the tests install over this one.
+    add_custom_target(windows_later_msi
+        COMMAND ${CMAKE_COMMAND}
+            -DFOLDER=${PROJECT_BINARY_DIR}/vizozeda-${PROJECT_VERSION}-windows-x86_64
+            -DVERSION=${PROJECT_VERSION}.1 "-DNAME=${VIZOZEDA_NAME_RU}" "-DPUBLISHER=${VIZOZEDA_NAME}"
+            -DICON=${VIZOZEDA_ICO} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+            -DOUT=${PROJECT_BINARY_DIR}/later -DKINDS=perUser -DWIXL=${WIXL_EXECUTABLE}
+            -DMSIBUILD=${MSIBUILD_EXECUTABLE} -DPYTHON3=${VIZOZEDA_PYTHON3}
+            -P ${PROJECT_SOURCE_DIR}/cmake/windows_installers.cmake
+        VERBATIM)
+    add_dependencies(windows_later_msi windows_installers)
+endif()
 
 if(BUILD_TESTING AND CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
     # The tests run under Wine, with Qt's DLLs and the compiler's runtime on its path, in a Wine

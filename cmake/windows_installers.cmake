@@ -9,8 +9,12 @@
 # deployment) and vizozeda-VERSION-x64-per-user.msi (wixl, from packaging/windows/vizozeda.wxs.in).
 # NAME is the program's Russian name, which the Start-menu entries carry. Every identifier in
 # them is derived from the version and the file names, never drawn at random, and every time
-# in them is SOURCE_DATE_EPOCH's, so that the same files give the same installers.
+# in them is SOURCE_DATE_EPOCH's, so that the same files give the same installers. KINDS, where
+# given, makes only some of them: setup, perMachine, perUser.
 cmake_minimum_required(VERSION 3.25)
+if(NOT KINDS)
+    set(KINDS setup perMachine perUser)
+endif()
 
 file(GLOB_RECURSE files RELATIVE ${FOLDER} ${FOLDER}/*)
 list(SORT files)
@@ -33,15 +37,19 @@ list(TRANSFORM files PREPEND ${FOLDER}/ OUTPUT_VARIABLE paths)
 execute_process(COMMAND touch -h -d @${epoch} ${paths} COMMAND_ERROR_IS_FATAL ANY)
 
 # --- setup.exe ------------------------------------------------------------------------------
+if(setup IN_LIST KINDS)
 set(install "!macro InstallFiles\n")
 set(uninstall "!macro UninstallFiles\n")
 set(folders)
-set(current "")
+set(current "none yet")
 foreach(file IN LISTS files)
     get_filename_component(folder "${file}" DIRECTORY)
     if(NOT folder STREQUAL current)
-        string(REPLACE "/" "\\" windows_folder "${folder}")
-        string(APPEND install "    SetOutPath \"$INSTDIR\\${windows_folder}\"\n")
+        string(REPLACE "/" "\\" windows_folder "\\${folder}")
+        if(NOT folder)
+            set(windows_folder "")
+        endif()
+        string(APPEND install "    SetOutPath \"$INSTDIR${windows_folder}\"\n")
         set(current "${folder}")
         if(folder)
             list(PREPEND folders "${windows_folder}")
@@ -52,7 +60,7 @@ foreach(file IN LISTS files)
     string(APPEND uninstall "    Delete \"$INSTDIR\\${windows_file}\"\n")
 endforeach()
 foreach(folder IN LISTS folders)
-    string(APPEND uninstall "    RMDir \"$INSTDIR\\${folder}\"\n")
+    string(APPEND uninstall "    RMDir \"$INSTDIR${folder}\"\n")
 endforeach()
 string(APPEND install "!macroend\n")
 string(APPEND uninstall "!macroend\n")
@@ -65,6 +73,7 @@ execute_process(COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8
         "-DOUTFILE=${setup}" ${SOURCE_DIR}/packaging/windows/setup.nsi
     COMMAND_ERROR_IS_FATAL ANY)
 message(STATUS "${setup}")
+endif()
 
 # --- the MSIs -------------------------------------------------------------------------------
 # One namespace for every code: the codes of one version, scope and file are always the same.
@@ -79,6 +88,9 @@ file(WRITE ${work}/_ForceCodepage.idt "\n\n1251\t_ForceCodepage\n")
 file(RELATIVE_PATH relative_folder ${OUT} ${FOLDER})
 file(RELATIVE_PATH ICON_PATH ${OUT} ${ICON})
 foreach(scope perMachine perUser)
+    if(NOT scope IN_LIST KINDS)
+        continue()
+    endif()
     # The folders and a component for each file, the program's with the Start-menu entry,
     # which starts it in Documents, where the pictures it saves belong.
     set(tree "")
@@ -115,6 +127,7 @@ foreach(scope perMachine perUser)
             string(APPEND tree "${indent}        <Shortcut Id=\"StartMenu\" Directory=\"ProgramMenuFolder\" "
                 "Name=\"Vizozeda\" WorkingDirectory=\"PersonalFolder\" Advertise=\"no\" "
                 "Target=\"[INSTALLDIR]vizozeda.exe\" Icon=\"vizozeda.ico\"/>\n")
+
         endif()
         string(APPEND tree "${indent}      </Component>\n")
         string(APPEND refs "      <ComponentRef Id=\"file${index}\"/>\n")

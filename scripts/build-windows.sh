@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Builds the Windows program on Debian and packs it into
-# build/windows/vizozeda-<version>-windows-x86_64.zip.
+# build/windows/vizozeda-<version>-windows-x86_64.zip, and its installers beside it:
+# vizozeda-<version>-setup.exe, vizozeda-<version>-x64.msi and vizozeda-<version>-x64-per-user.msi.
 #
 # Debian has no Qt for Windows, so Qt's base is built once from Debian's own source of the
 # installed Qt (the same version as the moc, rcc and uic the cross build runs) into a cache
@@ -178,3 +179,9 @@ run cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DBUILD_TESTING="$with_tests" -DVIZOZEDA_BUILD_BENCH=OFF
 run cmake --build "$build" -j "$jobs"
 run cmake --build "$build" --target windows_zip
+# The installers of the zip's folder: setup.exe and the two MSIs, and for the tests a later
+# version of the per-user MSI, which they install over it.
+run cmake --build "$build" --target windows_installers
+if [ "$with_tests" = ON ]; then
+    run cmake --build "$build" --target windows_later_msi
+fi

@@ -74,5 +74,7 @@ Section Uninstall
     !insertmacro UninstallFiles
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
+    # The user's programs folder, if the install made it and nothing else is in it.
+    RMDir "$LOCALAPPDATA\Programs"
     DeleteRegKey HKCU "${APP_KEY}"
 SectionEnd
