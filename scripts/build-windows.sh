@@ -172,6 +172,13 @@ fi
 . "$root/scripts/packages.sh"
 SOURCE_DATE_EPOCH=$(source_date_epoch)
 export SOURCE_DATE_EPOCH
+# rcc's outputs carry the time they were made with: made again when it changes (the build
+# knows only their inputs).
+if [ "$(cat "$build/source-date-epoch" 2>/dev/null)" != "$SOURCE_DATE_EPOCH" ]; then
+    find "$build" -name 'qrc_*.cpp' -delete 2>/dev/null || true
+    mkdir -p "$build"
+    echo "$SOURCE_DATE_EPOCH" >"$build/source-date-epoch"
+fi
 
 run cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix_path" -DQT_HOST_PATH=/usr \

@@ -4,7 +4,9 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows build's tests under Wine
 # (scripts/test-windows.sh). Installs what is missing first and checks the source layout.
 # After the release build, the Debian package is built from debian/ and tested
-# (scripts/test-debian.sh; VIZOZEDA_NO_DEBIAN=1 skips it).
+# (scripts/test-debian.sh; VIZOZEDA_NO_DEBIAN=1 skips it). Last, the packages are built again
+# from a second checkout and compared (scripts/check-reproducible.sh;
+# VIZOZEDA_NO_REPRODUCIBLE=1 skips it).
 # VIZOZEDA_NO_SANITIZERS=1 skips the second build, VIZOZEDA_NO_WINDOWS=1 the Windows one.
 # Between the sanitizer build and the Windows one, the solver's tests cross-built for Debian's
 # other architectures run under qemu-user (scripts/test-arches.sh), then the whole program
@@ -62,4 +64,8 @@ if [ "${VIZOZEDA_NO_WINDOWS:-0}" != 1 ]; then
     elif [ "$status" -ne 0 ]; then
         exit "$status"
     fi
+fi
+# The packages built above, built again from a second checkout: the same bytes.
+if [ "${VIZOZEDA_NO_REPRODUCIBLE:-0}" != 1 ]; then
+    "$root/scripts/check-reproducible.sh"
 fi
