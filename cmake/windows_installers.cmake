@@ -67,7 +67,8 @@ string(APPEND uninstall "!macroend\n")
 file(WRITE ${work}/files.nsh "${install}${uninstall}")
 
 set(setup ${OUT}/vizozeda-${VERSION}-setup.exe)
-execute_process(COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8
+# makensis reads its arguments in the locale's character set: the Russian name needs UTF-8.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 ${MAKENSIS} -V2 -INPUTCHARSET UTF8
         "-DNAME=${NAME}" "-DVERSION=${VERSION}" "-DVERSION4=${version4}"
         "-DPUBLISHER=${PUBLISHER}" "-DICON=${ICON}" "-DFILES=${work}/files.nsh"
         "-DOUTFILE=${setup}" ${SOURCE_DIR}/packaging/windows/setup.nsi
