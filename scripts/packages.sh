@@ -20,7 +20,8 @@ source_date_epoch() {
 
 # copy_checkout DEST: the checkout's files, as they are in the tree (uncommitted changes and new
 # files that git does not ignore included), copied into the new folder DEST. Like a checkout,
-# the copies get this process's umask and the time of copying.
+# the copies get the time of copying; their modes are those git keeps (executable or not),
+# readable by all whatever the umask, as the source tarball must give them.
 copy_checkout() {
     local dest=$1
     mkdir -p "$dest"
@@ -32,6 +33,7 @@ copy_checkout() {
         tar -C "$root" --exclude=./build -cf - . \
             | tar -x -m --no-same-permissions --no-same-owner -C "$dest"
     fi
+    chmod -R u+rwX,go+rX,go-w "$dest"
 }
 
 # debian_package OUT: the source package and the binary ones built by dpkg-buildpackage from
