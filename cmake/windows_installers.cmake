@@ -38,42 +38,42 @@ execute_process(COMMAND touch -h -d @${epoch} ${paths} COMMAND_ERROR_IS_FATAL AN
 
 # --- setup.exe ------------------------------------------------------------------------------
 if(setup IN_LIST KINDS)
-set(install "!macro InstallFiles\n")
-set(uninstall "!macro UninstallFiles\n")
-set(folders)
-set(current "none yet")
-foreach(file IN LISTS files)
-    get_filename_component(folder "${file}" DIRECTORY)
-    if(NOT folder STREQUAL current)
-        string(REPLACE "/" "\\" windows_folder "\\${folder}")
-        if(NOT folder)
-            set(windows_folder "")
+    set(install "!macro InstallFiles\n")
+    set(uninstall "!macro UninstallFiles\n")
+    set(folders)
+    set(current "none yet")
+    foreach(file IN LISTS files)
+        get_filename_component(folder "${file}" DIRECTORY)
+        if(NOT folder STREQUAL current)
+            string(REPLACE "/" "\\" windows_folder "\\${folder}")
+            if(NOT folder)
+                set(windows_folder "")
+            endif()
+            string(APPEND install "    SetOutPath \"$INSTDIR${windows_folder}\"\n")
+            set(current "${folder}")
+            if(folder)
+                list(PREPEND folders "${windows_folder}")
+            endif()
         endif()
-        string(APPEND install "    SetOutPath \"$INSTDIR${windows_folder}\"\n")
-        set(current "${folder}")
-        if(folder)
-            list(PREPEND folders "${windows_folder}")
-        endif()
-    endif()
-    string(REPLACE "/" "\\" windows_file "${file}")
-    string(APPEND install "    File \"${FOLDER}/${file}\"\n")
-    string(APPEND uninstall "    Delete \"$INSTDIR\\${windows_file}\"\n")
-endforeach()
-foreach(folder IN LISTS folders)
-    string(APPEND uninstall "    RMDir \"$INSTDIR${folder}\"\n")
-endforeach()
-string(APPEND install "!macroend\n")
-string(APPEND uninstall "!macroend\n")
-file(WRITE ${work}/files.nsh "${install}${uninstall}")
+        string(REPLACE "/" "\\" windows_file "${file}")
+        string(APPEND install "    File \"${FOLDER}/${file}\"\n")
+        string(APPEND uninstall "    Delete \"$INSTDIR\\${windows_file}\"\n")
+    endforeach()
+    foreach(folder IN LISTS folders)
+        string(APPEND uninstall "    RMDir \"$INSTDIR${folder}\"\n")
+    endforeach()
+    string(APPEND install "!macroend\n")
+    string(APPEND uninstall "!macroend\n")
+    file(WRITE ${work}/files.nsh "${install}${uninstall}")
 
-set(setup ${OUT}/vizozeda-${VERSION}-setup.exe)
-# makensis reads its arguments in the locale's character set: the Russian name needs UTF-8.
-execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 ${MAKENSIS} -V2 -INPUTCHARSET UTF8
-        "-DNAME=${NAME}" "-DVERSION=${VERSION}" "-DVERSION4=${version4}"
-        "-DPUBLISHER=${PUBLISHER}" "-DICON=${ICON}" "-DFILES=${work}/files.nsh"
-        "-DOUTFILE=${setup}" ${SOURCE_DIR}/packaging/windows/setup.nsi
-    COMMAND_ERROR_IS_FATAL ANY)
-message(STATUS "${setup}")
+    set(setup ${OUT}/vizozeda-${VERSION}-setup.exe)
+    # makensis reads its arguments in the locale's character set: the Russian name needs UTF-8.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 ${MAKENSIS} -V2 -INPUTCHARSET UTF8
+            "-DNAME=${NAME}" "-DVERSION=${VERSION}" "-DVERSION4=${version4}"
+            "-DPUBLISHER=${PUBLISHER}" "-DICON=${ICON}" "-DFILES=${work}/files.nsh"
+            "-DOUTFILE=${setup}" ${SOURCE_DIR}/packaging/windows/setup.nsi
+        COMMAND_ERROR_IS_FATAL ANY)
+    message(STATUS "${setup}")
 endif()
 
 # --- the MSIs -------------------------------------------------------------------------------

@@ -14,8 +14,8 @@
 # that lists them) as package checks the CPack one, and holds its .deb to the CPack one of the
 # build folder: the same dependencies and the same files.
 #
-# The first two need no display; launch starts an Xvfb of its own. Every problem is printed,
-# so one run names all of them.
+# Only launch needs a display, an Xvfb of its own. Every problem is printed, so one run names
+# all of them.
 set -uo pipefail
 # shellcheck source=../desktop.sh
 . "$(dirname "$0")/../desktop.sh"
