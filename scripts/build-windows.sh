@@ -168,8 +168,6 @@ fi
 
 # Reproducible: the linker's and strip's PE time stamps and rcc's file times are this time,
 # the last commit's, so that two checkouts of one commit give the same zip.
-# shellcheck source=packages.sh
-. "$root/scripts/packages.sh"
 SOURCE_DATE_EPOCH=$(source_date_epoch)
 export SOURCE_DATE_EPOCH
 # rcc's outputs carry the time they were made with: made again when it changes (the build

@@ -12,8 +12,6 @@
 set -euo pipefail
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
-# shellcheck source=packages.sh
-. "$root/scripts/packages.sh"
 SOURCE_DATE_EPOCH=$(source_date_epoch)
 export SOURCE_DATE_EPOCH
 version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
@@ -43,8 +41,9 @@ start=$SECONDS
     export LC_ALL=C TZ=Asia/Vladivostok
     cd "$other"
     if [ -f "$root/build/debian/vizozeda_${version}_$architecture.deb" ]; then
-        # shellcheck disable=SC2030 # this subshell's own
-        root=$other
+        # The second checkout's own helpers, whose root is that checkout.
+        # shellcheck source=lib.sh
+        . "$other/scripts/lib.sh"
         DEB_BUILD_OPTIONS=nocheck debian_package "$other/build/debian"
     fi
     if [ "$windows" = yes ]; then
@@ -57,6 +56,7 @@ start=$SECONDS
 echo "check-reproducible: the second checkout built in $((SECONDS - start)) s"
 
 differ=0
+# shellcheck disable=SC2031 # the subshell above set the second checkout's root, not this one
 for file in "${first[@]}"; do
     if cmp -s "$root/build/$file" "$other/build/$file"; then
         echo "check-reproducible: $(basename "$file") is the same in both: $(sha256sum <"$root/build/$file" | cut -c1-16)"

@@ -18,8 +18,6 @@
 set -euo pipefail
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
-# shellcheck source=packages.sh
-. "$root/scripts/packages.sh"
 out=$(realpath -m "${1:-$root/build/release-files}")
 "$root/scripts/setup.sh" --windows
 SOURCE_DATE_EPOCH=$(source_date_epoch)

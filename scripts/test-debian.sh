@@ -15,8 +15,6 @@
 set -euo pipefail
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
-# shellcheck source=packages.sh
-. "$root/scripts/packages.sh"
 out=$root/build/debian
 cache=${VIZOZEDA_DEBIAN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vizozeda-debian}
 

@@ -80,7 +80,7 @@ fresh_prefix() { # name
         fi
     done
     documents=$user_dir/Documents
-    [ -d "$documents" ] && [ ! -L "$documents" ] || fail "no Documents folder in the prefix"
+    { [ -d "$documents" ] && [ ! -L "$documents" ]; } || fail "no Documents folder in the prefix"
     appdata=$user_dir/AppData
 }
 # The prefix's files and folders, without Wine's own temporary files, nor Windows Installer's
