@@ -51,7 +51,7 @@ source_date_epoch() {
 copy_checkout() {
     local dest=$1
     mkdir -p "$dest"
-    if [ -d "$root/.git" ] || [ -f "$root/.git" ]; then
+    if [ -e "$root/.git" ] && command -v git >/dev/null; then
         (cd "$root" && git ls-files -z --cached --others --exclude-standard \
             | grep -vzxF -f <(git ls-files -z --deleted | tr '\0' '\n') \
             | tar --null -T - -cf -) | tar -x -m --no-same-permissions --no-same-owner -C "$dest"

@@ -29,6 +29,7 @@ packages=(
     # installation checks and the Debian package; the package from debian/, and its
     # autopkgtest in a root of its own (mmdebstrap makes it)
     desktop-file-utils appstream dpkg-dev file lintian debhelper autopkgtest mmdebstrap
+    git # the files of the checkout, and its last commit's time, which the packages are dated by
     # the application icon rendered at the fixed sizes of the icon theme
     librsvg2-bin
     # the arm64 build (scripts/test-arm64.sh): its cross compiler, and the tool that fetches
