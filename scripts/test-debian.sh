@@ -42,8 +42,9 @@ debian_package "$out"
 echo "debian: packages built in $((SECONDS - start)) s"
 changes=$(ls "$out"/vizozeda_*.changes)
 version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
-run bash "$root/tests/install/check_install.sh" debian "$release_build" org.vizozeda.Vizozeda \
-    "$version" "$changes"
+# A failure's evidence is kept in build/debian.
+(cd "$out" && run bash "$root/tests/install/check_install.sh" debian "$release_build" \
+    org.vizozeda.Vizozeda "$version" "$changes")
 
 # The root the tests run in: this machine's release, from the mirror its apt uses.
 mkdir -p "$cache/archives/partial"
