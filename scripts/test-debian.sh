@@ -36,7 +36,9 @@ if [ "${1:-}" = --chroot ]; then
 fi
 
 "$root/scripts/setup.sh"
+# The CPack package the .deb is held to is made from the release build.
 [ -f "$release_build/build.ninja" ] || configure_release
+run cmake --build "$release_build" -j "$jobs"
 start=$SECONDS
 debian_package "$out"
 echo "debian: packages built in $((SECONDS - start)) s"
