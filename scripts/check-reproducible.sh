@@ -17,11 +17,16 @@ export SOURCE_DATE_EPOCH
 version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
 architecture=$(dpkg --print-architecture)
 
+# What this run built: VIZOZEDA_NO_DEBIAN and VIZOZEDA_NO_WINDOWS say what it did not (a
+# package left from an earlier run is no proof).
 first=()
-[ -f "$root/build/debian/vizozeda_${version}_$architecture.deb" ] \
-    && first+=("debian/vizozeda_${version}_$architecture.deb" "debian/vizozeda_$version.tar.xz")
+debian=no
+if [ "${VIZOZEDA_NO_DEBIAN:-0}" != 1 ] && [ -f "$root/build/debian/vizozeda_${version}_$architecture.deb" ]; then
+    debian=yes
+    first+=("debian/vizozeda_${version}_$architecture.deb" "debian/vizozeda_$version.tar.xz")
+fi
 windows=no
-if [ -f "$root/build/windows/vizozeda-$version-setup.exe" ]; then
+if [ "${VIZOZEDA_NO_WINDOWS:-0}" != 1 ] && [ -f "$root/build/windows/vizozeda-$version-setup.exe" ]; then
     windows=yes
     first+=("windows/vizozeda-$version-windows-x86_64.zip" "windows/vizozeda-$version-setup.exe"
         "windows/vizozeda-$version-x64.msi" "windows/vizozeda-$version-x64-per-user.msi")
@@ -40,7 +45,7 @@ start=$SECONDS
     copy_checkout "$other"
     export LC_ALL=C TZ=Asia/Vladivostok
     cd "$other"
-    if [ -f "$root/build/debian/vizozeda_${version}_$architecture.deb" ]; then
+    if [ "$debian" = yes ]; then
         # The second checkout's own helpers, whose root is that checkout.
         # shellcheck source=lib.sh
         . "$other/scripts/lib.sh"

@@ -56,16 +56,22 @@ if [ "${VIZOZEDA_NO_WINDOWS:-0}" != 1 ]; then
     env -u QT_QPA_PLATFORM "$root/scripts/test-windows.sh" || status=$?
     if [ "$status" -eq 77 ]; then
         # The machine gives no namespaces to run Wine and its X server in (it said so).
-        echo "test: the Windows build's tests are NOT run here; every Linux test passed"
+        windows_note="test: the Windows build's tests are NOT run here; every Linux test passed"
     elif [ "$status" -eq 75 ]; then
         # The apt mirror has no source of the installed Qt (build-windows.sh said which).
-        echo "test: the Windows build is NOT checked: Debian's source of the installed Qt" \
-            "cannot be fetched from this machine's apt mirror; every Linux test passed"
+        windows_note="test: the Windows build is NOT checked: Debian's source of the installed Qt
+cannot be fetched from this machine's apt mirror; every Linux test passed"
+        VIZOZEDA_NO_WINDOWS=1 # nothing built to check below
     elif [ "$status" -ne 0 ]; then
         exit "$status"
     fi
 fi
 # The packages built above, built again from a second checkout: the same bytes.
 if [ "${VIZOZEDA_NO_REPRODUCIBLE:-0}" != 1 ]; then
-    "$root/scripts/check-reproducible.sh"
+    VIZOZEDA_NO_DEBIAN=${VIZOZEDA_NO_DEBIAN:-0} VIZOZEDA_NO_WINDOWS=${VIZOZEDA_NO_WINDOWS:-0} \
+        "$root/scripts/check-reproducible.sh"
+fi
+# What was not checked, last.
+if [ -n "${windows_note:-}" ]; then
+    echo "$windows_note"
 fi
