@@ -59,8 +59,8 @@ if [ "${VIZOZEDA_NO_WINDOWS:-0}" != 1 ]; then
         windows_note="test: the Windows build's tests are NOT run here; every Linux test passed"
     elif [ "$status" -eq 75 ]; then
         # The apt mirror has no source of the installed Qt (build-windows.sh said which).
-        windows_note="test: the Windows build is NOT checked: Debian's source of the installed Qt
-cannot be fetched from this machine's apt mirror; every Linux test passed"
+        windows_note="test: the Windows build is NOT checked: Debian's source of the installed"
+        windows_note+=" Qt cannot be fetched from this machine's apt mirror; every Linux test passed"
         VIZOZEDA_NO_WINDOWS=1 # nothing built to check below
     elif [ "$status" -ne 0 ]; then
         exit "$status"
