@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart_renderer.h"
 
+#include "series_search.h"
+
 #include <QLine>
 #include <QPainter>
 #include <algorithm>
@@ -12,25 +14,6 @@ namespace vizozeda {
 using namespace chartstyle;
 
 namespace {
-
-// The first index of lo..hi-1 where pred fails, pred holding on a prefix; hi if it never fails.
-template<class Pred>
-std::uint64_t firstFalse(std::uint64_t lo, std::uint64_t hi, Pred pred)
-{
-    // Both ends first: most searches in a visible column end at one of them.
-    if (lo == hi || !pred(lo))
-        return lo;
-    if (pred(hi - 1))
-        return hi;
-    while (lo < hi) {
-        const std::uint64_t mid = lo + (hi - lo) / 2;
-        if (pred(mid))
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo;
-}
 
 // Narrows good < bad, pred(good) true and pred(bad) false, to neighbours; returns good.
 template<class Pred>

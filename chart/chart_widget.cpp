@@ -2,10 +2,7 @@
 #include "chart_widget.h"
 
 #include "chart_accessible.h"
-#include "chart_panner.h"
 #include "chart_renderer.h"
-#include "chart_wheel.h"
-#include "chart_zoomer.h"
 
 #include <QAccessible>
 #include <QPainter>
@@ -17,6 +14,7 @@ struct ChartWidget::PrivateData
     SeriesChain series;
     std::optional<AxisRanges> fixed;
     std::string separator = ".";
+    ScreenOverlay overlay;
 
     ChartRenderer renderer() const { return ChartRenderer(series, fixed, separator); }
 };
@@ -28,9 +26,6 @@ ChartWidget::ChartWidget(QWidget *parent)
     // The control's 2-pixel sunken window edge; the client area lies inside it.
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    installEventFilter(new ChartZoomer(this));
-    installEventFilter(new ChartPanner(this));
-    installEventFilter(new ChartWheel(this));
     static const bool accessible = [] {
         QAccessible::installFactory(chartAccessible);
         return true;
@@ -44,6 +39,7 @@ void ChartWidget::clearSeries()
 {
     m_data->series.clear();
     update();
+    emit seriesChanged();
 }
 
 void ChartWidget::addPoints(const ParabolaPoints &points)
@@ -55,6 +51,7 @@ void ChartWidget::addSeries(std::shared_ptr<const SeriesData> run)
 {
     m_data->series.add(std::move(run));
     update();
+    emit seriesChanged();
 }
 
 const SeriesChain &ChartWidget::Series1() const
@@ -137,9 +134,19 @@ void ChartWidget::renderClientArea(QPainter &painter, const QRect &target) const
     m_data->renderer().render(painter, QRectF(target));
 }
 
+void ChartWidget::setScreenOverlay(ScreenOverlay overlay)
+{
+    m_data->overlay = std::move(overlay);
+    update(); // drawn anew, or taken away
+}
+
 void ChartWidget::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);
     renderClientArea(painter, contentsRect());
+    if (m_data->overlay) {
+        painter.setClipRect(contentsRect());
+        m_data->overlay(painter, currentLayout());
+    }
 }

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Chart1: a line chart of one series (Series1) with automatic axes, zoom and scroll. Screen
-// readers meet it as a chart; its name and description are the window's to give.
+// readers meet it as a chart; its name and description are the window's to give. The mouse and
+// the keys reach it through the interactors of chart_interaction.h, which it does not know.
 
 #include "chart_layout.h"
 #include "parabola_points.h"
 #include "series_data.h"
 
 #include <QFrame>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,9 +55,16 @@ public:
     void zoomTo(const vizozeda::AxisRanges &ranges); // animated, repainting each step at once
     void undoZoom();
 
+    // Drawn over the client area on the screen only, never into a picture: what an interactor
+    // marks there, given the layout the chart was just drawn with; an empty one draws nothing.
+    using ScreenOverlay = std::function<void(QPainter &, const vizozeda::ChartLayout &)>;
+    void setScreenOverlay(ScreenOverlay overlay);
+
 signals:
     // A zoom, a scroll or an undo changed the axes' ranges.
     void viewChanged();
+    // The series was emptied or points were added.
+    void seriesChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

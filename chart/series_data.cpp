@@ -35,6 +35,8 @@ ParabolaSeries::ParabolaSeries(const ParabolaPoints &points)
     // The vertex lies at -B/(2A); the rounded values may tie or wobble next to it, so the
     // integers around it are compared with the very values the chart draws.
     const Extended vertex = -Extended(m_points.b) / (Extended(2) * Extended(m_points.a));
+    if (const double stored = vertex.toDouble(); std::isfinite(stored))
+        m_vertexX = stored;
     const Extended t = vertex - Extended(m_points.xFirst);
     const Extended last = n - 1;
     if (!(t > 0)) {
@@ -169,6 +171,13 @@ std::uint64_t SeriesChain::monotoneEnd(std::uint64_t i) const
 {
     const std::size_t r = runOf(i);
     return m_starts[r] + m_runs[r]->monotoneEnd(i - m_starts[r]);
+}
+
+std::optional<double> SeriesChain::vertexX() const
+{
+    if (m_runs.size() != 1)
+        return std::nullopt;
+    return m_runs.front()->vertexX();
 }
 
 std::optional<ValueRange> SeriesChain::xBounds() const

@@ -36,6 +36,9 @@ public:
 
     // Smallest and largest y of the points first..last (inclusive, first <= last < size()).
     virtual ValueRange yRange(std::uint64_t first, std::uint64_t last) const;
+
+    // The x at which the curve the points lie on turns (a parabola's vertex), where it has one.
+    virtual std::optional<double> vertexX() const { return std::nullopt; }
 };
 
 // y = (x^2*A + x*B) + C at consecutive integers, computed on demand.
@@ -48,10 +51,13 @@ public:
     double x(std::uint64_t i) const override { return double(m_points.x(i)); }
     double y(std::uint64_t i) const override { return m_points.y(i); }
     std::uint64_t monotoneEnd(std::uint64_t i) const override;
+    // -B / (2A) stored as a double, as the solving pass stores it; none for a line.
+    std::optional<double> vertexX() const override { return m_vertexX; }
 
 private:
     ParabolaPoints m_points;
     std::uint64_t m_turn = 0;
+    std::optional<double> m_vertexX;
 };
 
 // Plain points, kept sorted by x (stable: equal x keep their order).
@@ -88,6 +94,8 @@ public:
     double x(std::uint64_t i) const override;
     double y(std::uint64_t i) const override;
     std::uint64_t monotoneEnd(std::uint64_t i) const override;
+    // The vertex of a chain of one run.
+    std::optional<double> vertexX() const override;
 
     // Bounds of all points, absent for an empty series.
     std::optional<ValueRange> xBounds() const;

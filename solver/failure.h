@@ -55,4 +55,7 @@ inline constexpr const char *kOverflowMessage = "Floating point overflow";
 inline constexpr const char *kZeroDivideMessage = "Floating point division by zero";
 inline constexpr const char *kInvalidOpMessage = "Invalid floating point operation";
 
+// A picture that cannot be drawn, or a clipboard that refuses it.
+inline constexpr const char *kOutOfResourcesMessage = "Out of system resources";
+
 } // namespace vizozeda

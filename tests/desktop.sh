@@ -27,6 +27,8 @@
 # settled_picture WINDOW GEOMETRY [BEFORE]: waits until the window's area GEOMETRY
 # (WxH+X+Y) is painted and looks the same twice in a row, and other than BEFORE where given;
 # prints its digest.
+# start_orca LOG, orca_spoken LOG: Orca with its log, and what it said. start_sound_server,
+# record_sound FILE: a sound server of the test's own with a null sink, and its recording.
 
 # In a build for another architecture, CTest hands the scripts the emulator's command line
 # (VIZOZEDA_EMULATOR, e.g. "qemu-aarch64 -L SYSROOT ...", no spaces inside its words) and how
@@ -260,4 +262,69 @@ settled_picture() {
 end_wine_server() {
     wineserver -k 2>/dev/null || true
     timeout "$(scaled 30)" wineserver -w 2>/dev/null || true
+}
+
+# start_orca LOG: Orca, Debian's screen reader, on the session bus the test runs in, writing
+# its debug log, which holds what it says, to LOG; waited for until it listens, and ended with
+# the test. Orca writes that log through a buffer it never flushes before it is killed; written
+# to a terminal, the log is line-buffered: script(1) gives it one and copies it to LOG.
+# orca_spoken LOG: what Orca has said, a text a line.
+start_orca() {
+    local log=$1
+    script -qfc "echo \$\$ >'$log.pid'; exec orca -d braille --debug-file /dev/tty" \
+        "$log" </dev/null >/dev/null 2>&1 &
+    track "$!"
+    # Ready once it listens for windows going away, the last of its listeners; a loaded
+    # machine can take well over 20 s.
+    _orca_ready() { [ -s "$1.pid" ] && grep -q 'registering listener for: window:destroy' "$1" 2>/dev/null; }
+    if ! wait_until 90 _orca_ready "$log"; then
+        tail -n 40 "$log" >&2
+        echo "Orca did not start" >&2
+        return 1
+    fi
+    track "$(cat "$log.pid")"
+}
+
+# Each line: ... SPEECH OUTPUT: 'text'{'established': False}. Orca 43 speaks an announcement as
+# "notification" and the message, later versions the message alone.
+orca_spoken() {
+    grep -a 'SPEECH OUTPUT:' "$1" \
+        | sed "s/\r$//; s/^.*SPEECH OUTPUT: '//; s/' *{'established.*$//; s/^notification //"
+}
+
+# start_sound_server: a PulseAudio server of the test's own, in $work, with a null sink named
+# "record", which PULSE_SERVER then names for the programs started after; waited for.
+# record_sound FILE: records what the sink plays (16-bit stereo at 44,100 Hz) into FILE until
+# the test ends, from once the recording has begun.
+start_sound_server() {
+    local socket=$work/pulse.sock
+    pulseaudio --daemonize=no -n --use-pid-file=no --exit-idle-time=-1 --disable-shm=yes \
+        --load="module-native-protocol-unix socket=$socket auth-anonymous=1" \
+        --load="module-null-sink sink_name=record rate=44100 channels=2" \
+        </dev/null >"$work/pulseaudio.log" 2>&1 &
+    track "$!"
+    export PULSE_SERVER=unix:$socket
+    if ! wait_until 30 pactl info >/dev/null 2>&1; then
+        cat "$work/pulseaudio.log" >&2
+        echo "the sound server did not start" >&2
+        return 1
+    fi
+}
+
+record_sound() {
+    # A silent stream keeps the sink running: a sink that has idled starts its monitor only a
+    # moment after a sound wakes it, and the sound's first tenth of a second would be lost.
+    pacat --playback --device=record --format=s16le --rate=44100 --channels=2 --raw \
+        --latency-msec=20 /dev/zero \
+        2>"$work/pacat.log" &
+    track "$!"
+    parec --device=record.monitor --format=s16le --rate=44100 --channels=2 --raw \
+        --latency-msec=20 >"$1" 2>"$work/parec.log" &
+    track "$!"
+    # The recorder takes a moment to start: a sound before it would be lost.
+    if ! wait_until 30 test -s "$1"; then
+        cat "$work/parec.log" >&2
+        echo "nothing recorded" >&2
+        return 1
+    fi
 }

@@ -6,7 +6,9 @@
 #include "Unit2.h"
 #include "accessibility.h"
 #include "chart_clipboard.h"
+#include "chart_interaction.h"
 #include "chart_keys.h"
+#include "chart_reading.h"
 #include "command_guard.h"
 #include "disabled_text.h"
 #include "failure.h"
@@ -276,7 +278,9 @@ void TForm1::describeChart()
     chart.zoomed = ui->Chart1->isZoomed();
     if (chart.zoomed)
         chart.ranges = vizozeda::rangesText(ui->Chart1->axisRanges(), m_separator);
-    const QString description = vizozeda::chartDescription(chart);
+    QString description = vizozeda::chartDescription(chart);
+    if (const QString shape = m_reading ? m_reading->shapeSentence() : QString(); !shape.isEmpty())
+        description += QStringLiteral(". ") + shape;
     if (ui->Chart1->accessibleDescription() != description) {
         ui->Chart1->setAccessibleDescription(description);
         // The chart's accessible name carries its description.
@@ -287,15 +291,29 @@ void TForm1::describeChart()
 
 void TForm1::installChartKeys()
 {
-    auto *keys = new vizozeda::ChartKeys(ui->Chart1);
-    connect(keys, &vizozeda::ChartKeys::pressed, this, &TForm1::announceView);
+    const vizozeda::ChartInteraction made = vizozeda::installChartInteraction(*ui->Chart1);
+    connect(made.keys, &vizozeda::ChartKeys::pressed, this, &TForm1::announceView);
+    const auto opensUp = [this]() -> std::optional<bool> {
+        if (!ui->StaticText2->isHidden())
+            return true;
+        if (!ui->StaticText1->isHidden())
+            return false;
+        return std::nullopt;
+    };
+    m_reading = new vizozeda::ChartReading({ this, ui->Chart1, made.trace, m_announcer.get(),
+                                             opensUp, [this] { return viewSentence(); } });
 }
 
 void TForm1::announceView()
 {
-    m_announcer->announce(vizozeda::viewSentence(
-            ui->Chart1->accessibleName(), ui->Chart1->accessibleDescription(),
-            ui->Chart1->isZoomed(), vizozeda::rangesText(ui->Chart1->axisRanges(), m_separator)));
+    m_announcer->announce(viewSentence());
+}
+
+QString TForm1::viewSentence() const
+{
+    return vizozeda::viewSentence(ui->Chart1->accessibleName(), ui->Chart1->accessibleDescription(),
+                                  ui->Chart1->isZoomed(),
+                                  vizozeda::rangesText(ui->Chart1->axisRanges(), m_separator));
 }
 
 void TForm1::announceSaved(const QString &fileName)

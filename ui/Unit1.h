@@ -21,7 +21,8 @@ class TForm1;
 
 namespace vizozeda {
 struct FormTexts;
-}
+class ChartReading;
+} // namespace vizozeda
 
 class TForm1 : public QWidget, public vizozeda::ReaderLayout
 {
@@ -65,9 +66,11 @@ private:
     // every change of view; and of the equation line, after every pass.
     void describeChart();
     void passEnded();
-    // The chart's keys, each told to a screen reader with the range it leaves on screen.
+    // The chart's keys, each told to a screen reader with the range it leaves on screen, and the
+    // reading of the chart by keys.
     void installChartKeys();
     void announceView();
+    QString viewSentence() const;
     // A save that succeeded, told with the file's whole path.
     void announceSaved(const QString &fileName);
     // Copy: the chart and the results on the clipboard, told to a reader.
@@ -81,6 +84,7 @@ private:
     std::unique_ptr<Ui::TForm1> ui;
     std::unique_ptr<Controls> m_controls;
     std::unique_ptr<vizozeda::Announcer> m_announcer;
+    vizozeda::ChartReading *m_reading = nullptr; // the trace, the shape, the sound, the table
     bool m_activated = false;
     std::string m_separator;
     std::unique_ptr<vizozeda::PassRecord> m_lastPass; // what the last pass read and computed

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -22,18 +23,14 @@ namespace vizozeda {
 
 namespace {
 
-constexpr const char *kOutOfResources = "Out of system resources";
-
 QImage screenPicture(const ChartWidget &chart)
 {
-    QSize client = chart.clientSize();
-    if (client.isEmpty())
-        client = QSize(565, 246); // the client area of a chart not laid out yet
+    const QSize client = chart.clientSize();
     const qreal ratio = chart.devicePixelRatioF();
     QImage image(qRound(client.width() * ratio), qRound(client.height() * ratio),
                  QImage::Format_RGB32);
     if (image.isNull())
-        throw Failure(kOutOfResources);
+        throw Failure(kOutOfResourcesMessage);
     image.setDevicePixelRatio(ratio);
     image.fill(chart.palette().color(chart.backgroundRole()));
     QPainter painter(&image);
@@ -78,19 +75,14 @@ ChartCopy chartCopy(const ChartWidget &chart, const QStringList &lines, const Sc
     ChartCopy copy;
     try {
         copy.picture = screenPicture(chart);
-        copy.metafile = pictureBytes(chart, screen);
+        copy.metafile = chartMetafile(chart, screen);
         // The picture's resolution is the metafile's, so that both paste at one size.
-        if (copy.metafile.size() < 22) // a placeable header at least
-            throw Failure(kOutOfResources);
-        const int perInch = quint8(copy.metafile.at(14)) | quint8(copy.metafile.at(15)) << 8;
-        if (perInch > 0) {
-            const int perMetre = qRound(perInch / 0.0254);
-            copy.picture.setDotsPerMeterX(perMetre);
-            copy.picture.setDotsPerMeterY(perMetre);
-        }
+        const int perMetre = qRound(copy.metafile.header.unitsPerInch / 0.0254);
+        copy.picture.setDotsPerMeterX(perMetre);
+        copy.picture.setDotsPerMeterY(perMetre);
         copy.text = lines.join(QLatin1Char('\n'));
     } catch (const std::bad_alloc &) {
-        throw Failure(kOutOfResources);
+        throw Failure(kOutOfResourcesMessage);
     }
     return copy;
 }
@@ -99,8 +91,14 @@ QByteArray pngBytes(const QImage &picture)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
-        throw Failure(kOutOfResources);
+    QImageWriter writer(&buffer, "PNG");
+    // Qt maps quality 0-100 onto zlib's levels 9-0; 80 to 89 is level 1, the fastest that still
+    // compresses: a quarter fewer instructions than the default level for a quarter to two
+    // fifths more bytes (bench/copy). Most of what is left is libpng trying every filter on
+    // each row, which no setting of Qt's reaches.
+    writer.setQuality(85);
+    if (!buffer.open(QIODevice::WriteOnly) || !writer.write(picture))
+        throw Failure(kOutOfResourcesMessage);
     return bytes;
 }
 
@@ -111,7 +109,7 @@ QMimeData *chartMimeData(const ChartCopy &copy)
     // the BMP and JPEG of a chart included, each encoded when a program merely asks the list.
     data->setData(QStringLiteral("image/png"), pngBytes(copy.picture));
     for (const QString &type : metafileMimeTypes())
-        data->setData(type, copy.metafile);
+        data->setData(type, copy.metafile.bytes);
     // Before the first pass there is no result to copy: nothing is offered as text then, as
     // an empty text would paste nothing over a selection.
     if (!copy.text.isEmpty())
@@ -130,7 +128,7 @@ void putOnClipboard(const ChartCopy &copy, QWidget &window)
     Q_UNUSED(window);
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard)
-        throw Failure(kOutOfResources);
+        throw Failure(kOutOfResourcesMessage);
     clipboard->setMimeData(chartMimeData(copy));
 }
 

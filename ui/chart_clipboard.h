@@ -5,7 +5,7 @@
 // writes, so that a program that takes vector pictures pastes it sharp at any size; the
 // results go as text, one per line.
 
-#include "placeable_bounds.h"
+#include "picture_export.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -22,7 +22,7 @@ namespace vizozeda {
 struct ChartCopy
 {
     QImage picture; // the chart's client area in the screen's device pixels
-    QByteArray metafile; // the bytes Save chart writes for the same chart
+    ChartMetafile metafile; // what Save chart writes for the same chart
     QString text; // the result lines, joined by "\n", without a final line break
 };
 

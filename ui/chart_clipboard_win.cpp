@@ -14,9 +14,6 @@ namespace vizozeda {
 
 namespace {
 
-constexpr const char *kOutOfResources = "Out of system resources";
-constexpr int kPlaceableHeaderSize = 22;
-
 // Holds the clipboard open for this program's window, and closes it on every way out.
 class OpenClipboardScope
 {
@@ -71,50 +68,48 @@ bool setBlock(UINT format, HGLOBAL block)
     return true;
 }
 
-int le16(const QByteArray &bytes, int at)
-{
-    return std::int16_t(quint8(bytes.at(at)) | quint8(bytes.at(at + 1)) << 8);
-}
-
 // The picture's size in 0.01 mm, from the placeable header's bounding box and units per inch.
-METAFILEPICT pictureFrame(const QByteArray &placeable)
+METAFILEPICT pictureFrame(const PlaceableHeader &header)
 {
     METAFILEPICT frame {};
     frame.mm = MM_ANISOTROPIC;
-    const int perInch = le16(placeable, 14);
-    if (perInch > 0) {
-        frame.xExt = MulDiv(le16(placeable, 10) - le16(placeable, 6), 2540, perInch);
-        frame.yExt = MulDiv(le16(placeable, 12) - le16(placeable, 8), 2540, perInch);
-    }
+    frame.xExt = MulDiv(header.right - header.left, 2540, header.unitsPerInch);
+    frame.yExt = MulDiv(header.bottom - header.top, 2540, header.unitsPerInch);
     return frame;
 }
 
-bool setMetafilePicture(const QByteArray &placeable, const METAFILEPICT &frame)
+// The standard metafile that follows the placeable header: what the Windows calls take.
+const BYTE *records(const ChartMetafile &metafile)
 {
-    const auto *records =
-            reinterpret_cast<const BYTE *>(placeable.constData()) + kPlaceableHeaderSize;
-    const UINT size = UINT(placeable.size() - kPlaceableHeaderSize);
-    HMETAFILE metafile = SetMetaFileBitsEx(size, records);
-    if (!metafile)
+    return reinterpret_cast<const BYTE *>(metafile.bytes.constData()) + wmf::kPlaceableBytes;
+}
+
+UINT recordBytes(const ChartMetafile &metafile)
+{
+    return UINT(metafile.bytes.size() - qsizetype(wmf::kPlaceableBytes));
+}
+
+bool setMetafilePicture(const ChartMetafile &metafile, const METAFILEPICT &frame)
+{
+    HMETAFILE handle = SetMetaFileBitsEx(recordBytes(metafile), records(metafile));
+    if (!handle)
         return false;
     METAFILEPICT picture = frame;
-    picture.hMF = metafile;
+    picture.hMF = handle;
     HGLOBAL block = globalCopy(&picture, sizeof picture);
     if (!block || !SetClipboardData(CF_METAFILEPICT, block)) {
         if (block)
             GlobalFree(block);
-        DeleteMetaFile(metafile);
+        DeleteMetaFile(handle);
         return false;
     }
     return true;
 }
 
-bool setEnhancedMetafile(const QByteArray &placeable, const METAFILEPICT &frame)
+bool setEnhancedMetafile(const ChartMetafile &metafile, const METAFILEPICT &frame)
 {
-    const auto *records =
-            reinterpret_cast<const BYTE *>(placeable.constData()) + kPlaceableHeaderSize;
-    const UINT size = UINT(placeable.size() - kPlaceableHeaderSize);
-    HENHMETAFILE enhanced = SetWinMetaFileBits(size, records, nullptr, &frame);
+    HENHMETAFILE enhanced =
+            SetWinMetaFileBits(recordBytes(metafile), records(metafile), nullptr, &frame);
     if (!enhanced)
         return false;
     if (!SetClipboardData(CF_ENHMETAFILE, enhanced)) {
@@ -137,15 +132,15 @@ bool setText(const QString &text)
 
 void putOnWindowsClipboard(const ChartCopy &copy, QWidget &window)
 {
-    if (copy.metafile.size() <= kPlaceableHeaderSize)
-        throw Failure(kOutOfResources);
+    if (copy.metafile.bytes.size() <= qsizetype(wmf::kPlaceableBytes))
+        throw Failure(kOutOfResourcesMessage);
     const QByteArray png = pngBytes(copy.picture);
     const UINT pngFormat = RegisterClipboardFormatW(L"PNG");
 
     OpenClipboardScope clipboard(reinterpret_cast<HWND>(window.winId()));
     if (!clipboard.isOpen() || !EmptyClipboard())
-        throw Failure(kOutOfResources);
-    const METAFILEPICT frame = pictureFrame(copy.metafile);
+        throw Failure(kOutOfResourcesMessage);
+    const METAFILEPICT frame = pictureFrame(copy.metafile.header);
     bool done = setEnhancedMetafile(copy.metafile, frame)
                 && setMetafilePicture(copy.metafile, frame)
                 && (pngFormat == 0
@@ -155,7 +150,7 @@ void putOnWindowsClipboard(const ChartCopy &copy, QWidget &window)
     if (!done) {
         // Half a copy would paste as something else than was copied.
         EmptyClipboard();
-        throw Failure(kOutOfResources);
+        throw Failure(kOutOfResourcesMessage);
     }
 }
 

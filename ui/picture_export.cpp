@@ -14,15 +14,6 @@
 
 namespace vizozeda {
 
-namespace {
-
-constexpr const char *kOutOfResources = "Out of system resources";
-
-// The client area of the 569 x 250 chart, for a chart that has not been laid out.
-constexpr QSize kClientArea(565, 246);
-
-} // namespace
-
 QString pictureFileName(std::int32_t solveCount)
 {
     return QStringLiteral("Grafic") + QString::number(solveCount) + QStringLiteral(".wmf");
@@ -46,36 +37,35 @@ ScreenMetrics screenMetrics()
     return m;
 }
 
-QByteArray pictureBytes(const ChartWidget &chart, const ScreenMetrics &screen)
+ChartMetafile chartMetafile(const ChartWidget &chart, const ScreenMetrics &screen)
 {
-    QSize client = chart.clientSize();
-    if (client.isEmpty())
-        client = kClientArea;
+    const QSize client = chart.clientSize();
     const QRect target(QPoint(0, 0), client);
     // Drawn in the device pixels of the chart's screen, as the screen shows it: at a scale
     // factor the window and the drawing grow with it, and the bounding box gives those pixels
     // their physical size.
     const qreal ratio = chart.devicePixelRatioF();
     const auto scaled = [ratio](int pixels) { return qRound(pixels * ratio); };
-    QByteArray bytes;
+    ChartMetafile picture;
     try {
         WmfPaintDevice device(QSize(scaled(client.width()), scaled(client.height())));
         QPainter painter;
         if (!painter.begin(&device))
-            throw Failure(kOutOfResources);
+            throw Failure(kOutOfResourcesMessage);
         painter.scale(ratio, ratio);
         painter.setClipRect(target);
         chart.renderClientArea(painter, target);
         painter.end();
         // The frame is one pixel narrower and lower than the client area.
-        bytes = device.placeableMetafile(
-                placeableBounds(scaled(client.width() - 1), scaled(client.height() - 1), screen));
+        picture.header =
+                placeableBounds(scaled(client.width() - 1), scaled(client.height() - 1), screen);
+        picture.bytes = device.placeableMetafile(picture.header);
     } catch (const std::bad_alloc &) {
-        throw Failure(kOutOfResources);
+        throw Failure(kOutOfResourcesMessage);
     }
-    if (bytes.isEmpty())
-        throw Failure(kOutOfResources);
-    return bytes;
+    if (picture.bytes.isEmpty())
+        throw Failure(kOutOfResourcesMessage);
+    return picture;
 }
 
 void savePicture(const ChartWidget &chart, const QString &fileName)
@@ -86,7 +76,7 @@ void savePicture(const ChartWidget &chart, const QString &fileName)
 void savePicture(const ChartWidget &chart, const QString &fileName, const ScreenMetrics &screen)
 {
     // Drawn first: a drawing failure touches no file.
-    writePictureFile(fileName, pictureBytes(chart, screen));
+    writePictureFile(fileName, chartMetafile(chart, screen).bytes);
 }
 
 } // namespace vizozeda

@@ -20,11 +20,18 @@ QString pictureFileName(std::int32_t solveCount);
 // which counts as none.
 ScreenMetrics screenMetrics();
 
+// A picture as a placeable metafile: the header the file begins with, and the whole file.
+struct ChartMetafile
+{
+    PlaceableHeader header;
+    QByteArray bytes;
+};
+
 // The picture of the chart's client area: drawn by the chart's own routine into the metafile
 // device with the client rectangle as target and clip, in the device pixels of the chart's
 // screen (screen in device pixels too). Throws a Failure ("Out of system resources") when
 // drawing or recording fails.
-QByteArray pictureBytes(const ChartWidget &chart, const ScreenMetrics &screen);
+ChartMetafile chartMetafile(const ChartWidget &chart, const ScreenMetrics &screen);
 
 // Writes the chart into fileName, replacing a file of that name as writePictureFile() does.
 // Throws a Failure with the user's message: "Cannot create file <fileName>", "Stream write

@@ -32,7 +32,7 @@ void render(benchmark::State &state)
     fill(chart, std::uint64_t(state.range(0)));
     qsizetype bytes = 0;
     for (auto _ : state) {
-        const QByteArray picture = pictureBytes(chart, kScreen);
+        const QByteArray picture = chartMetafile(chart, kScreen).bytes;
         bytes = picture.size();
         benchmark::DoNotOptimize(picture.constData());
     }

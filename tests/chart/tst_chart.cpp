@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chart panel: series data, axes, mouse handling, and the fast series drawing checked
 // pixel for pixel against a drawing of every square and segment.
+#include "chart_interaction.h"
 #include "chart_keys.h"
 #include "chart_layout.h"
 #include "chart_renderer.h"
@@ -691,6 +692,7 @@ private slots:
         QFETCH(QString, outcome);
         ChartWidget chart;
         chart.resize(kChartWidgetSize);
+        installChartInteraction(chart);
         chart.addPoints({ -1, -2, 3, -4, 7 });
         const AxisRanges automatic = *chart.axisRanges();
         const AxisRanges earlier = ranges(-3, 1, -2, 3);
@@ -773,6 +775,7 @@ private slots:
     {
         ChartWidget chart;
         chart.resize(kChartWidgetSize);
+        installChartInteraction(chart);
         chart.addPoints({ -1, -2, 3, -4, 7 });
         const ChartLayout l = chart.currentLayout();
         const QPoint from = plotPoint(chart, 0.5, 0.5);
@@ -796,6 +799,7 @@ private slots:
     {
         ChartWidget chart;
         chart.resize(kChartWidgetSize);
+        installChartInteraction(chart);
         chart.addPoints({ -1, -2, 3, -4, 7 });
         const QPointF at = plotPoint(chart, 0.5, 0.5);
         QWheelEvent up(at, chart.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
@@ -817,6 +821,7 @@ private slots:
     {
         ChartWidget chart;
         chart.resize(kChartWidgetSize);
+        installChartInteraction(chart);
         ChartWindow window(chart);
         solvingPass(window, ".");
         const QPoint from = plotPoint(chart, 0.2, 0.2);

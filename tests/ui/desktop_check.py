@@ -28,6 +28,14 @@ OUTCOME = (EQUATION + ". Ветви параболы направлены вни
            "Нули функции x = \u22123 и x = 1.")
 
 announced = []
+
+
+def facts(chart):
+    """What the chart's description says of the chart and its view, without the sentence of its
+    shape that follows."""
+    return chart.description.split(". ", 1)[0]
+
+
 # Under an emulator the program is slower; desktop_x11.sh passes CTest's factor on.
 TIMEOUT_SCALE = int(os.environ.get("VIZOZEDA_TIMEOUT_SCALE", "1"))
 
@@ -159,7 +167,7 @@ def main():
     key("Return")
     wait_for("the roots after Enter on Пуск", lambda: text(root1) == "1; 0")
     wait_for("the chart's new description",
-             lambda: chart.description == DEFAULT_CHART + ", масштаб автоматический")
+             lambda: facts(chart) == DEFAULT_CHART + ", масштаб автоматический")
     wait_for("the equation line as one sentence", lambda: find(frame, pyatspi.ROLE_LABEL, EQUATION))
     wait_for("the outcome told", lambda: announced)
     expect_focus(frame, pyatspi.ROLE_PUSH_BUTTON, "Пуск")
@@ -282,7 +290,7 @@ def main():
     wait_for("the zoom described", lambda: ", масштаб изменён, x от " in chart.description)
     drag(350, 170, 150, 60)
     wait_for("the undo described",
-             lambda: chart.description == DEFAULT_CHART + ", масштаб автоматический")
+             lambda: facts(chart) == DEFAULT_CHART + ", масштаб автоматический")
     check_keys(frame, chart, drag)
     print("desktop_check: passed")
 
@@ -325,11 +333,11 @@ def check_keys(frame, chart, drag):
         key(keys)
         if ranges:
             wait_for(keys + " described",
-                     lambda: numbers(chart.description)
+                     lambda: numbers(facts(chart))
                      == DEFAULT_CHART + ", масштаб изменён, " + ranges)
             sentence = "Масштаб изменён, " + ranges + "."
         else:
-            wait_for(keys + " described", lambda: chart.description == automatic)
+            wait_for(keys + " described", lambda: facts(chart) == automatic)
             sentence = "Масштаб автоматический, x от \u22124 до 2, y от \u22125 до 4."
         wait_for(keys + " told", lambda: len(announced) > told)
         # Asked after the key has been handled: what it made the program tell is in by then.
@@ -348,7 +356,7 @@ def check_keys(frame, chart, drag):
     key("Tab")
     expect_focus(frame, pyatspi.ROLE_TEXT, "Коэффициент В")
     pump()
-    if chart.description != automatic or len(announced) != told:
+    if facts(chart) != automatic or len(announced) != told:
         fail("Ctrl+Left or Ctrl+Right in a field moved the chart")
     key("shift+Tab")
     expect_focus(frame, pyatspi.ROLE_TEXT, "Коэффициент А")

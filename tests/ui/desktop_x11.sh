@@ -68,25 +68,11 @@ bus)
     wait "$check_pid" || fail "the check failed"
     ;;
 orca)
-    # Orca writes its debug log through a buffer it never flushes before it is killed; written
-    # to a terminal, the log is line-buffered. script(1) gives it one and copies it to a file.
     log=$work/orca.log
-    script -qfc "echo \$\$ >'$work/orca.pid'; exec orca -d braille --debug-file /dev/tty" \
-        "$log" </dev/null >/dev/null 2>&1 &
-    track "$!"
-    # Ready once it listens for windows going away, the last of its listeners; a loaded
-    # machine can take well over 20 s.
-    ready='registering listener for: window:destroy'
-    orca_ready() { [ -s "$work/orca.pid" ] && grep -q "$ready" "$log" 2>/dev/null; }
-    wait_until 90 orca_ready || { tail -n 40 "$log" >&2; fail "Orca did not start"; }
-    track "$(cat "$work/orca.pid")"
+    start_orca "$log" || fail "Orca did not start"
     start_program
-    # Each line: ... SPEECH OUTPUT: 'text'{'established': False}. Orca 43 speaks an announcement
-    # as "notification" and the message, later versions the message alone.
-    spoken() {
-        grep -a 'SPEECH OUTPUT:' "$log" \
-            | sed "s/\r$//; s/^.*SPEECH OUTPUT: '//; s/' *{'established.*$//; s/^notification //"
-    }
+
+    spoken() { orca_spoken "$log"; }
     told() { spoken | grep -cxF -- "$outcome" || true; }
     focus_told() { spoken | grep -c '^Пуск ' || true; }
     save_focus_told() { spoken | grep -c '^Сохранить график ' || true; }

@@ -42,6 +42,13 @@ public:
     }
 };
 
+// What the chart's description says of the chart and its view, without the shape sentence that
+// follows it (tst_main_window_reading checks that).
+QString chartFacts(const QString &description)
+{
+    return description.section(QStringLiteral(". "), 0, 0);
+}
+
 } // namespace
 
 class MainWindowAccessibilityTest : public QObject
@@ -161,7 +168,7 @@ void MainWindowAccessibilityTest::accessibleTree()
     QAccessibleInterface *chart = accessible(control<ChartWidget>("Chart1"));
     QCOMPARE(chart->role(), QAccessible::Chart);
     // Flat review reads names: the chart's carries its description, as it changes.
-    QCOMPARE(chart->text(QAccessible::Name),
+    QCOMPARE(chartFacts(chart->text(QAccessible::Name)),
              QString("График, 7 точек, x от \u22124 до 2, вершина в точке x = \u22121, y = 4, "
                      "масштаб автоматический"));
 
@@ -300,7 +307,8 @@ void MainWindowAccessibilityTest::chartDescription()
     QFETCH(QString, description);
 
     ChartWidget *chart = control<ChartWidget>("Chart1");
-    QCOMPARE(chart->accessibleDescription(), QString("Точек нет, масштаб автоматический"));
+    QCOMPARE(chartFacts(chart->accessibleDescription()),
+             QString("Точек нет, масштаб автоматический"));
     clickButton("BitBtn1"); // a full chart first, so every row must change the text
     control<QLineEdit>("Edit8")->setText(minX);
     control<QLineEdit>("Edit7")->setText(maxX);
@@ -310,16 +318,16 @@ void MainWindowAccessibilityTest::chartDescription()
         clickButton("BitBtn1");
         QCOMPARE(closer.boxes.size(), a == "abc" ? 1 : 0);
     }
-    QCOMPARE(chart->accessibleDescription(), description);
+    QCOMPARE(chartFacts(chart->accessibleDescription()), description);
 
     // A zoom or scroll changes the view, its undo brings the automatic one back.
     const QString changed =
             QString(description)
                     .replace("автоматический", "изменён, x от \u22123 до 1, y от \u22122 до 3");
     chart->setFixedRanges({ { -3, 1 }, { -2, 3 } });
-    QCOMPARE(chart->accessibleDescription(), changed);
+    QCOMPARE(chartFacts(chart->accessibleDescription()), changed);
     chart->undoZoom();
-    QCOMPARE(chart->accessibleDescription(), description);
+    QCOMPARE(chartFacts(chart->accessibleDescription()), description);
 }
 
 void MainWindowAccessibilityTest::outcomeAnnounced_data()
@@ -422,7 +430,7 @@ void MainWindowAccessibilityTest::chartKeys()
     clickButton("BitBtn1");
     const QString automatic = "7 точек, x от \u22124 до 2, вершина в точке x = \u22121, y = 4, "
                               "масштаб автоматический";
-    QCOMPARE(chart->accessibleDescription(), automatic);
+    QCOMPARE(chartFacts(chart->accessibleDescription()), automatic);
     QPushButton *start = control<QPushButton>("BitBtn1");
     QTRY_COMPARE(QApplication::focusWidget(), start);
 
@@ -430,7 +438,7 @@ void MainWindowAccessibilityTest::chartKeys()
     PaintCounter counter(chart);
     pressKey(Qt::Key(key), modifiers);
     QVERIFY(chart->isZoomed());
-    QCOMPARE(chart->accessibleDescription(),
+    QCOMPARE(chartFacts(chart->accessibleDescription()),
              QString(automatic).replace("автоматический", "изменён, " + ranges));
     // A zoom moves to its range in steps, as the mouse's does; a scroll is one redraw.
     if (animated)
@@ -444,7 +452,7 @@ void MainWindowAccessibilityTest::chartKeys()
     // Ctrl+0 undoes it: automatic axes again, and the next pass fits them to its points.
     pressKey(Qt::Key_0, Qt::ControlModifier);
     QVERIFY(!chart->isZoomed());
-    QCOMPARE(chart->accessibleDescription(), automatic);
+    QCOMPARE(chartFacts(chart->accessibleDescription()), automatic);
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     QCOMPARE(announcement(), "Масштаб автоматический, x от \u22124 до 2, y от \u22125 до 4.");
 #endif

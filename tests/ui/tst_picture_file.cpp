@@ -4,8 +4,8 @@
 // limit leaves the old picture whole. Each case runs in a tmpfs of a child's own mount
 // namespace: as root, or for an ordinary user as the root of a user namespace.
 
-#include "failure.h"
 #include "picture_file.h"
+#include "picture_file_checks.h"
 #include "user_namespace.h"
 
 #include <QCryptographicHash>
@@ -20,22 +20,22 @@
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
-#include <linux/capability.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 using namespace vizozeda;
+using picturetest::dropCapabilities;
+using picturetest::failureOf;
+using picturetest::kName;
+using picturetest::kNoFailure;
+using picturetest::newPicture;
 
 namespace {
-
-const QString kName = QStringLiteral("Grafic0.wmf");
-const QString kNoFailure = QStringLiteral("(no failure)");
 
 // What the name holds, or the link there leads to.
 enum class Node { Fifo, Null, Full, NoDriver, Socket, Picture, Huge };
@@ -45,15 +45,6 @@ enum class Place { AtName, Linked, System };
 // Root with its capabilities; or an ordinary user: nobody where the test runs as root, the user
 // itself, without capabilities, where it runs as the user.
 enum class Saver { Root, User };
-
-// A picture's length of bytes; the file layer does not look into them.
-QByteArray newPicture()
-{
-    QByteArray bytes;
-    for (int i = 0; i < 3000; ++i)
-        bytes.append(char('A' + i % 26));
-    return bytes;
-}
 
 QByteArray oldPicture()
 {
@@ -152,15 +143,6 @@ QString make(Node node, const QByteArray &path)
     return made == 0 ? QString() : systemError("cannot make the node");
 }
 
-// Gives up every capability: root, in a namespace or not, is then held to the permission bits
-// as the user is.
-bool dropCapabilities()
-{
-    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
-    __user_cap_data_struct data[2] = {};
-    return syscall(SYS_capset, &header, data) == 0;
-}
-
 QString becomeUser(bool realRoot)
 {
     if (!realRoot)
@@ -169,16 +151,6 @@ QString becomeUser(bool realRoot)
         || setresuid(65534, 65534, 65534) != 0)
         return systemError("cannot take the ids of nobody");
     return {};
-}
-
-QString failureOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const Failure &e) {
-        return QString::fromStdString(e.message());
-    }
-    return kNoFailure;
 }
 
 } // namespace
