@@ -12,15 +12,10 @@
 # WMFPLAY is the command that plays a metafile through GDI into a BMP (wmfplay-wine). The
 # screenshots, the played picture and the record dumps are left in OUTPUT_FOLDER.
 set -euo pipefail
-# Debian's wine 10 in unstable names no wineserver on PATH; it lives with Wine's libraries.
-PATH=$PATH:/usr/lib/x86_64-linux-gnu/wine:/usr/lib/wine
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../desktop.sh
 . "$here/../desktop.sh"
-# A server left running for a shared prefix (by the tests before) ends first: the one started
-# in the namespaces below could not see it and would run beside it.
-[ -z "${WINEPREFIX:-}" ] || end_wine_server
-own_namespaces "$0" "$@"
+own_wine_namespaces "$0" "$@"
 zip=$(realpath "$1")
 linux_program=$(realpath "$2")
 wmf_dump=$(realpath "$3")
@@ -37,10 +32,7 @@ fail() {
 
 rm -rf "$out"
 mkdir -p "$out"
-export WINEPREFIX=${WINEPREFIX:-$work/wine} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-unset WINEPATH QT_QPA_PLATFORM QT_PLUGIN_PATH QT_SCALE_FACTOR
-# The Wine server ends before the display it draws on.
-at_end end_wine_server
+wine_session
 
 start_xvfb 1024x768 || exit 1
 start_openbox --config-file /dev/null || exit 1

@@ -8,15 +8,10 @@
 # window manager took the keys; Ctrl+T's table window.
 # Usage: reading_under_wine.sh ZIP
 set -euo pipefail
-# Debian's wine 10 in unstable names no wineserver on PATH; it lives with Wine's libraries.
-PATH=$PATH:/usr/lib/x86_64-linux-gnu/wine:/usr/lib/wine
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../desktop.sh
 . "$here/../desktop.sh"
-# A server left running for a shared prefix (by the tests before) ends first: the one started
-# in the namespaces below could not see it and would run beside it.
-[ -z "${WINEPREFIX:-}" ] || end_wine_server
-own_namespaces "$0" "$@"
+own_wine_namespaces "$0" "$@"
 zip=$(realpath "$1")
 title='Квадратные уравнения с графиком'
 
@@ -25,10 +20,7 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
-export WINEPREFIX=${WINEPREFIX:-$work/wine} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-unset WINEPATH QT_QPA_PLATFORM QT_PLUGIN_PATH QT_SCALE_FACTOR
-# The Wine server ends before the display it draws on and the sound server it plays to.
-at_end end_wine_server
+wine_session
 
 start_xvfb 1024x768 || exit 1
 start_openbox || exit 1
