@@ -6,7 +6,7 @@
 // instruction counts, natively and under qemu, see count_instructions.sh.
 
 #include "chart_clipboard.h"
-#include "copy_window.h"
+#include "main_window.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -17,12 +17,12 @@ namespace {
 void copy(benchmark::State &state)
 {
     for (auto _ : state)
-        copybench::pressCopy();
+        benchwindow::pressCopy();
 }
 
 void png(benchmark::State &state)
 {
-    const QImage picture = copybench::chartPicture();
+    const QImage picture = benchwindow::chartPicture();
     qsizetype bytes = 0;
     for (auto _ : state) {
         const QByteArray encoded = vizozeda::pngBytes(picture);
@@ -34,7 +34,7 @@ void png(benchmark::State &state)
 
 void png_default(benchmark::State &state)
 {
-    const QImage picture = copybench::chartPicture();
+    const QImage picture = benchwindow::chartPicture();
     qsizetype bytes = 0;
     for (auto _ : state) {
         QByteArray encoded;
@@ -58,11 +58,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (!copybench::openSolvedWindow())
+    if (!benchwindow::openSolvedWindow())
         return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    copybench::closeWindow();
+    benchwindow::closeWindow();
     return 0;
 }
