@@ -27,8 +27,7 @@ int main(int argc, char **argv)
     }
     const char *what = argv[1];
     const int count = std::atoi(argv[2]);
-    if (!benchwindow::openSolvedWindow(QStringLiteral("-2147483648"),
-                                       QStringLiteral("2147483647")))
+    if (!benchwindow::openSolvedWindow(QStringLiteral("-2147483648"), QStringLiteral("2147483647")))
         return 1;
     ChartWidget &chart = benchwindow::chart();
     if (chart.Series1().size() != std::uint64_t(1) << 32)

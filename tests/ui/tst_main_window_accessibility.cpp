@@ -7,6 +7,7 @@
 #include "chart_widget.h"
 #include "main_window_controls.h"
 #include "modal_closer.h"
+#include "paint_counter.h"
 #include "reader_sentences.h"
 
 #include <QAccessible>
@@ -23,24 +24,9 @@
 using namespace mainwindow;
 
 using testsupport::ModalCloser;
+using testsupport::PaintCounter;
 
 namespace {
-
-// Counts the paintings of a widget.
-class PaintCounter : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // What the chart's description says of the chart and its view, without the shape sentence that
 // follows it (tst_main_window_reading checks that).
