@@ -77,8 +77,8 @@ int countColour(const QImage &image, const QColor &colour)
 
 void substituteSerif()
 {
-    QFont::insertSubstitutions(QStringLiteral("MS Serif"),
-                               { QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif") });
+    QFont::insertSubstitutions(QStringLiteral("MS Serif"), { QStringLiteral("Liberation Serif"),
+                                                             QStringLiteral("DejaVu Serif") });
 }
 
 } // namespace chartcheck
