@@ -2,8 +2,8 @@
 // For count_instructions.sh: zoom_probe press|frame COUNT opens the main window, plots the
 // whole 32-bit range of x (2^32 points) and counts (counted.h) either a zoom key as the user
 // presses it, Ctrl+Plus and Ctrl+Minus by turns, up to its return, which is as long as the
-// keyboard and the mouse wait; or one redraw of the zoomed chart, what each frame of a zoom's
-// animation costs.
+// keyboard and the mouse wait (its animation's frames follow uncounted); or one redraw of the
+// zoomed chart, what each frame of the animation costs.
 
 #include "chart_widget.h"
 #include "counted.h"
@@ -32,8 +32,12 @@ int main(int argc, char **argv)
     ChartWidget &chart = benchwindow::chart();
     if (chart.Series1().size() != std::uint64_t(1) << 32)
         return 1;
-    // What the key leaves to the event loop, run before the next one.
-    const auto settle = [] { QApplication::processEvents(); };
+    // What the key leaves to the event loop, its animation's frames, run before the next one.
+    const auto settle = [&chart] {
+        QApplication::processEvents();
+        while (chart.isAnimating())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
     std::function<void()> operation;
     if (std::strcmp(what, "press") == 0) {
         operation = [in = true]() mutable {

@@ -9,14 +9,15 @@
 #include "chart_size.h"
 #include "chart_trace.h"
 #include "chart_widget.h"
-#include "paint_counter.h"
 #include "parse_number.h"
 #include "solving_pass.h"
 
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QWheelEvent>
+#include <vector>
 
 using namespace vizozeda;
 using namespace testsupport;
@@ -29,6 +30,28 @@ QPoint plotPoint(const ChartWidget &chart, double fx, double fy)
 {
     const QRect p = chart.currentLayout().plot;
     return { p.left() + int(fx * p.width()), p.top() + int(fy * p.height()) };
+}
+
+// Adds the ranges of each frame the screen draws to `frames`, each drawn in at least
+// `redrawMs`.
+void recordFrames(ChartWidget &chart, std::vector<AxisRanges> &frames, int redrawMs = 0)
+{
+    chart.setScreenOverlay([&frames, redrawMs](QPainter &, const ChartLayout &l) {
+        const ScaleMap &x = l.mapper.xMap();
+        const ScaleMap &y = l.mapper.yMap();
+        frames.push_back({ { x.s1(), x.s2() }, { y.s1(), y.s2() } });
+        QThread::msleep(redrawMs);
+    });
+}
+
+// A picture of the default pass's points in these ranges.
+QImage pictureOf(const AxisRanges &view)
+{
+    ChartWidget chart;
+    chart.resize(kChartWidgetSize);
+    chart.addPoints({ -1, -2, 3, -4, 7 });
+    chart.setFixedRanges(view);
+    return renderChart(chart);
 }
 
 void drag(ChartWidget &chart, Qt::MouseButton button, QPoint from, QPoint to)
@@ -147,18 +170,75 @@ private slots:
         }
     }
 
-    void zoomAnimatesInEightRedraws()
+    void zoomMovesFromTheEventLoop_data()
+    {
+        QTest::addColumn<int>("redrawMs"); // the least time each redraw takes
+        QTest::newRow("fast redraws") << 0;
+        QTest::newRow("redraws of three frames' time") << 3 * ChartWidget::kZoomFrameMs;
+    }
+    void zoomMovesFromTheEventLoop()
+    {
+        QFETCH(int, redrawMs);
+        ChartWidget chart;
+        chart.resize(kChartWidgetSize);
+        chart.addPoints({ -1, -2, 3, -4, 7 });
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        std::vector<AxisRanges> frames;
+        recordFrames(chart, frames, redrawMs);
+        QTRY_VERIFY(!frames.empty()); // the overlay's own redraw
+        frames.clear();
+        const AxisRanges from = *chart.axisRanges();
+        const AxisRanges target = ranges(-2, 0, 0, 4);
+        QSignalSpy changed(&chart, &ChartWidget::viewChanged);
+        chart.zoomTo(target);
+        // The view is the target at once, for what is told, saved and copied; the screen has
+        // drawn nothing yet, and follows from the event loop.
+        QVERIFY(frames.empty());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(chart.axisRanges(), std::optional(target));
+        QCOMPARE(renderChart(chart), pictureOf(target));
+        QVERIFY(chart.isAnimating());
+        QTRY_VERIFY(!chart.isAnimating());
+
+        // A frame a step at most, fewer where redraws are slow; each nearer the target than the
+        // one before, the last the target itself.
+        const auto drawn = QString::number(frames.size());
+        QVERIFY2(!frames.empty() && frames.size() <= std::size_t(ChartWidget::kZoomSteps),
+                 qPrintable(drawn));
+        if (redrawMs > 0)
+            QVERIFY2(frames.size() < std::size_t(ChartWidget::kZoomSteps), qPrintable(drawn));
+        QCOMPARE(frames.back(), target);
+        Extended left = from.x.lo;
+        for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+            QVERIFY(frames[i].x.lo > left && frames[i].x.lo < target.x.lo);
+            left = frames[i].x.lo;
+        }
+    }
+
+    void scrollOrUndoEndsTheZoomsWay()
     {
         ChartWidget chart;
         chart.resize(kChartWidgetSize);
         chart.addPoints({ -1, -2, 3, -4, 7 });
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
-        PaintCounter counter(&chart);
-        const AxisRanges target = ranges(-2, 0, 0, 4);
-        chart.zoomTo(target);
-        QCOMPARE(counter.paints, ChartWidget::kZoomSteps);
-        QCOMPARE(chart.axisRanges(), std::optional(target));
+        std::vector<AxisRanges> frames;
+        recordFrames(chart, frames);
+        const AxisRanges automatic = *chart.axisRanges();
+        const AxisRanges scrolled = ranges(-3, 1, -2, 3);
+        chart.zoomTo(ranges(-2, 0, 0, 4));
+        chart.setFixedRanges(scrolled);
+        QVERIFY(!chart.isAnimating());
+        QTRY_VERIFY(!frames.empty());
+        QCOMPARE(frames.back(), scrolled);
+
+        frames.clear();
+        chart.zoomTo(ranges(-2, 0, 0, 4));
+        chart.undoZoom();
+        QVERIFY(!chart.isAnimating());
+        QTRY_VERIFY(!frames.empty());
+        QCOMPARE(frames.back(), automatic);
     }
 
     void rightDragScrolls()

@@ -426,10 +426,12 @@ void MainWindowAccessibilityTest::chartKeys()
     QVERIFY(chart->isZoomed());
     QCOMPARE(chartFacts(chart->accessibleDescription()),
              QString(automatic).replace("автоматический", "изменён, " + ranges));
-    // A zoom moves to its range in steps, as the mouse's does; a scroll is one redraw.
-    if (animated)
-        QVERIFY2(counter.paints >= ChartWidget::kZoomSteps,
-                 qPrintable(QString::number(counter.paints)));
+    // A zoom moves to its range on the screen after the key has returned, as the mouse's does.
+    if (animated) {
+        QVERIFY(chart->isAnimating());
+        QTRY_VERIFY(!chart->isAnimating());
+        QVERIFY(counter.paints > 0);
+    }
     QCOMPARE(QApplication::focusWidget(), start);
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     QCOMPARE(announcement(), "Масштаб изменён, " + ranges + ".");
