@@ -175,8 +175,6 @@ public:
         if (m_window)
             DestroyWindow(m_window); // which asks for the PNG, if it is still owed
     }
-    ClipboardOwner(const ClipboardOwner &) = delete;
-    ClipboardOwner &operator=(const ClipboardOwner &) = delete;
 
     HWND window() const { return m_window; }
     // The picture whose PNG the clipboard is owed, after the clipboard was emptied for it.
@@ -231,8 +229,10 @@ void putOnWindowsClipboard(const ChartCopy &copy, QWidget &window)
     auto *owner = window.findChild<ClipboardOwner *>(QString(), Qt::FindDirectChildrenOnly);
     if (!owner)
         owner = new ClipboardOwner(&window);
-    if (!owner->window())
+    if (!owner->window()) {
+        delete owner; // made again by the next copy
         throw Failure(kOutOfResourcesMessage);
+    }
 
     OpenClipboardScope clipboard(owner->window());
     if (!clipboard.isOpen() || !EmptyClipboard())

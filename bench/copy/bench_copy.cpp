@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copy (Ctrl+C) in the main window after a pass with the start-up texts: the whole command
-// ("copy"), and the chart's picture encoded as the clipboard's PNG ("png") beside the same
-// pixels through Qt's default PNG settings ("png_default"). The counter "bytes" is the PNG's
+// ("copy"), the command and its picture pasted ("copy_paste", which encodes the PNG), and the
+// chart's picture encoded as the clipboard's PNG ("png") beside the same pixels through Qt's
+// default PNG settings ("png_default"). The counter "bytes" is the PNG's
 // size. Run with QT_SCALE_FACTOR=2 for the picture at two device pixels per pixel; for
 // instruction counts, natively and under qemu, see count_instructions.sh.
 
@@ -18,6 +19,14 @@ void copy(benchmark::State &state)
 {
     for (auto _ : state)
         benchwindow::pressCopy();
+}
+
+void copy_paste(benchmark::State &state)
+{
+    for (auto _ : state) {
+        benchwindow::pressCopy();
+        benchmark::DoNotOptimize(benchwindow::pastedPng().constData());
+    }
 }
 
 void png(benchmark::State &state)
@@ -50,6 +59,7 @@ void png_default(benchmark::State &state)
 } // namespace
 
 BENCHMARK(copy)->Unit(benchmark::kMillisecond);
+BENCHMARK(copy_paste)->Unit(benchmark::kMillisecond);
 BENCHMARK(png)->Unit(benchmark::kMillisecond);
 BENCHMARK(png_default)->Unit(benchmark::kMillisecond);
 

@@ -9,8 +9,6 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QClipboard>
-#include <QMimeData>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,8 +36,7 @@ int main(int argc, char **argv)
         // What a program that pastes the picture makes Copy do: its PNG asked for.
         operation = [] {
             benchwindow::pressCopy();
-            const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-            if (!data || data->data(QStringLiteral("image/png")).isEmpty())
+            if (benchwindow::pastedPng().isEmpty())
                 std::abort();
         };
     } else if (std::strcmp(what, "png") == 0) {

@@ -7,7 +7,10 @@
 #include "picture_export.h"
 #include "shell.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 
@@ -42,6 +45,12 @@ void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
 void pressCopy()
 {
     pressKey(Qt::Key_C, Qt::ControlModifier);
+}
+
+QByteArray pastedPng()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data ? data->data(QStringLiteral("image/png")) : QByteArray();
 }
 
 ChartWidget &chart()

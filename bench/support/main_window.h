@@ -3,6 +3,7 @@
 // The running main window, for the benchmarks and the instruction counts: opened as the
 // program opens it, solved once, and driven by its keys.
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -20,6 +21,9 @@ void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers);
 
 // Ctrl+C in Form1: the chart and the results put on the clipboard.
 void pressCopy();
+
+// The clipboard's image/png, as a program that pastes the picture asks for it.
+QByteArray pastedPng();
 
 ChartWidget &chart();
 
