@@ -20,15 +20,51 @@ if(TARGET Qt6::QModernWindowsStylePlugin)
 else()
     set(style_plugin Qt6::QWindowsVistaStylePlugin)
 endif()
+# Debian's python3, with the modules scripts/setup.sh installs, not another one on PATH.
+set(VIZOZEDA_PYTHON3 /usr/bin/python3)
 add_custom_target(windows_zip
     COMMAND ${CMAKE_COMMAND}
         -DPROGRAM=$<TARGET_FILE:vizozeda>
         "-DPLUGINS=$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>;$<TARGET_FILE:${style_plugin}>"
         -DDLL_DIRS=${VIZOZEDA_DLL_DIRS} -DOBJDUMP=${CMAKE_OBJDUMP} -DSTRIP=${CMAKE_STRIP}
+        -DPYTHON3=${VIZOZEDA_PYTHON3}
         -DFOLDER=${PROJECT_BINARY_DIR}/vizozeda-${PROJECT_VERSION}-windows-x86_64
         -P ${PROJECT_SOURCE_DIR}/cmake/windows_zip.cmake
     DEPENDS vizozeda
     VERBATIM)
+
+# The installers of that folder: setup.exe for one user, an MSI for the machine and one for one
+# user (cmake/windows_installers.cmake), beside the zip. The Start-menu entries carry the
+# program's Russian name, the menu entry's.
+find_program(MAKENSIS_EXECUTABLE makensis NO_CMAKE_FIND_ROOT_PATH)
+find_program(WIXL_EXECUTABLE wixl NO_CMAKE_FIND_ROOT_PATH)
+find_program(MSIBUILD_EXECUTABLE msibuild NO_CMAKE_FIND_ROOT_PATH)
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/org.vizozeda.Vizozeda.desktop name_line
+     ENCODING UTF-8 REGEX "^Name\\[ru\\]=")
+string(REGEX REPLACE "^Name\\[ru\\]=" "" VIZOZEDA_NAME_RU "${name_line}")
+add_custom_target(windows_installers
+    COMMAND ${CMAKE_COMMAND}
+        -DFOLDER=${PROJECT_BINARY_DIR}/vizozeda-${PROJECT_VERSION}-windows-x86_64
+        -DVERSION=${PROJECT_VERSION} "-DNAME=${VIZOZEDA_NAME_RU}" "-DPUBLISHER=${VIZOZEDA_NAME}"
+        -DICON=${VIZOZEDA_ICO} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DOUT=${PROJECT_BINARY_DIR}
+        -DMAKENSIS=${MAKENSIS_EXECUTABLE} -DWIXL=${WIXL_EXECUTABLE}
+        -DMSIBUILD=${MSIBUILD_EXECUTABLE} -DPYTHON3=${VIZOZEDA_PYTHON3}
+        -P ${PROJECT_SOURCE_DIR}/cmake/windows_installers.cmake
+    VERBATIM)
+add_dependencies(windows_installers windows_zip)
+if(BUILD_TESTING)
+    # A later version of the per-user MSI, which the tests install over this one.
+    add_custom_target(windows_later_msi
+        COMMAND ${CMAKE_COMMAND}
+            -DFOLDER=${PROJECT_BINARY_DIR}/vizozeda-${PROJECT_VERSION}-windows-x86_64
+            -DVERSION=${PROJECT_VERSION}.1 "-DNAME=${VIZOZEDA_NAME_RU}" "-DPUBLISHER=${VIZOZEDA_NAME}"
+            -DICON=${VIZOZEDA_ICO} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+            -DOUT=${PROJECT_BINARY_DIR}/later -DKINDS=perUser -DWIXL=${WIXL_EXECUTABLE}
+            -DMSIBUILD=${MSIBUILD_EXECUTABLE} -DPYTHON3=${VIZOZEDA_PYTHON3}
+            -P ${PROJECT_SOURCE_DIR}/cmake/windows_installers.cmake
+        VERBATIM)
+    add_dependencies(windows_later_msi windows_installers)
+endif()
 
 if(BUILD_TESTING AND CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
     # The tests run under Wine, with Qt's DLLs and the compiler's runtime on its path, in a Wine

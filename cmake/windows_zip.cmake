@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# cmake -DPROGRAM=… -DPLUGINS=… -DDLL_DIRS=… -DOBJDUMP=… -DSTRIP=… -DFOLDER=… -P windows_zip.cmake
+# cmake -DPROGRAM=… -DPLUGINS=… -DDLL_DIRS=… -DOBJDUMP=… -DSTRIP=… -DPYTHON3=… -DFOLDER=…
+#       -P windows_zip.cmake
 #
 # Puts the Windows program into FOLDER with every DLL it and its Qt plugins import, except
-# Windows' own, strips them all and packs FOLDER into FOLDER.zip. Fails when a file imports
-# a DLL that is neither Windows' own nor found in DLL_DIRS (separated by ":").
+# Windows' own, strips them all and packs FOLDER into FOLDER.zip (the same bytes from the same
+# files: cmake/deterministic_zip.py). Fails when a file imports a DLL that is neither Windows'
+# own nor found in DLL_DIRS (separated by ":").
 cmake_minimum_required(VERSION 3.25)
 
 # The system DLLs Windows itself has (and Wine provides), upper case.
@@ -60,16 +62,16 @@ while(pending)
     endforeach()
 endwhile()
 
+# strip writes a new PE time stamp (and so checksum) into every file it touches: the time
+# SOURCE_DATE_EPOCH gives where it is set (scripts/build-windows.sh sets it), else now.
 file(GLOB_RECURSE binaries ${FOLDER}/*.exe ${FOLDER}/*.dll)
 foreach(binary IN LISTS binaries)
     execute_process(COMMAND ${STRIP} --strip-unneeded ${binary} COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
-get_filename_component(parent ${FOLDER} DIRECTORY)
-get_filename_component(name ${FOLDER} NAME)
-file(REMOVE ${FOLDER}.zip)
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${name}.zip --format=zip ${name}
-    WORKING_DIRECTORY ${parent} COMMAND_ERROR_IS_FATAL ANY)
+# Entries in name order, dated SOURCE_DATE_EPOCH, with fixed modes and no owner.
+execute_process(COMMAND ${PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/deterministic_zip.py
+    ${FOLDER}.zip ${FOLDER} COMMAND_ERROR_IS_FATAL ANY)
 file(GLOB_RECURSE contents RELATIVE ${FOLDER} ${FOLDER}/*)
 list(SORT contents)
 list(JOIN contents "\n  " listing)

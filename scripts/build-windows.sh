@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Builds the Windows program on Debian and packs it into
-# build/windows/vizozeda-<version>-windows-x86_64.zip.
+# build/windows/vizozeda-<version>-windows-x86_64.zip, and its installers beside it:
+# vizozeda-<version>-setup.exe, vizozeda-<version>-x64.msi and vizozeda-<version>-x64-per-user.msi.
 #
 # Debian has no Qt for Windows, so Qt's base is built once from Debian's own source of the
 # installed Qt (the same version as the moc, rcc and uic the cross build runs) into a cache
@@ -165,9 +166,27 @@ if [ "$with_tests" = ON ]; then
     prefix_path="$qt_prefix;$googletest_prefix"
 fi
 
+# Reproducible: the linker's and strip's PE time stamps and rcc's file times are this time,
+# the last commit's, so that two checkouts of one commit give the same zip.
+SOURCE_DATE_EPOCH=$(source_date_epoch)
+export SOURCE_DATE_EPOCH
+# rcc's outputs carry the time they were made with: made again when it changes (the build
+# knows only their inputs).
+if [ "$(cat "$build/source-date-epoch" 2>/dev/null)" != "$SOURCE_DATE_EPOCH" ]; then
+    find "$build" -name 'qrc_*.cpp' -delete 2>/dev/null || true
+    mkdir -p "$build"
+    echo "$SOURCE_DATE_EPOCH" >"$build/source-date-epoch"
+fi
+
 run cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix_path" -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DBUILD_TESTING="$with_tests" -DVIZOZEDA_BUILD_BENCH=OFF
 run cmake --build "$build" -j "$jobs"
 run cmake --build "$build" --target windows_zip
+# The installers of the zip's folder: setup.exe and the two MSIs, and for the tests a later
+# version of the per-user MSI, which they install over it.
+run cmake --build "$build" --target windows_installers
+if [ "$with_tests" = ON ]; then
+    run cmake --build "$build" --target windows_later_msi
+fi

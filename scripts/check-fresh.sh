@@ -12,7 +12,8 @@
 # made by the first run (remove it to bootstrap anew), and the root of the last run, kept for a
 # look afterwards and replaced by the next run, with the run's output beside it as
 # RELEASE.log. VIZOZEDA_NO_SANITIZERS, VIZOZEDA_NO_ARCHES, VIZOZEDA_NO_ARM64,
-# VIZOZEDA_NO_WINDOWS and VIZOZEDA_JOBS are passed on to the test command.
+# VIZOZEDA_NO_WINDOWS, VIZOZEDA_NO_DEBIAN, VIZOZEDA_NO_REPRODUCIBLE and VIZOZEDA_JOBS are passed
+# on to the test command.
 set -euo pipefail
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
@@ -139,6 +140,8 @@ chroot "$fresh_root" /usr/bin/env -i HOME=/root \
     ${VIZOZEDA_NO_ARCHES:+VIZOZEDA_NO_ARCHES="$VIZOZEDA_NO_ARCHES"} \
     ${VIZOZEDA_NO_ARM64:+VIZOZEDA_NO_ARM64="$VIZOZEDA_NO_ARM64"} \
     ${VIZOZEDA_NO_WINDOWS:+VIZOZEDA_NO_WINDOWS="$VIZOZEDA_NO_WINDOWS"} \
+    ${VIZOZEDA_NO_DEBIAN:+VIZOZEDA_NO_DEBIAN="$VIZOZEDA_NO_DEBIAN"} \
+    ${VIZOZEDA_NO_REPRODUCIBLE:+VIZOZEDA_NO_REPRODUCIBLE="$VIZOZEDA_NO_REPRODUCIBLE"} \
     ${VIZOZEDA_JOBS:+VIZOZEDA_JOBS="$VIZOZEDA_JOBS"} \
     /bin/bash -c 'cd /root/vizozeda && ./scripts/test.sh' </dev/null 2>&1 | tee "$log" \
     || status=$?

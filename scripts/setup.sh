@@ -32,8 +32,10 @@ packages=(
     gcc-mingw-w64-x86-64-posix wine wine64 libreoffice-draw
     # a real paste of a copied chart: Writer, driven over UNO from Python
     libreoffice-writer python3-uno
-    # installation checks and the Debian package
-    desktop-file-utils appstream dpkg-dev file lintian
+    # installation checks and the Debian package; the package from debian/, and its
+    # autopkgtest in a root of its own (mmdebstrap makes it)
+    desktop-file-utils appstream dpkg-dev file lintian debhelper autopkgtest mmdebstrap
+    git # the files of the checkout, and its last commit's time, which the packages are dated by
     # the application icon rendered at the fixed sizes of the icon theme
     librsvg2-bin
     # the arm64 build (scripts/test-arm64.sh): its cross compiler, and the tool that fetches
@@ -52,6 +54,9 @@ if [ "${1:-}" = --windows ]; then
         # the tests: Windows programs on a display of their own with a window manager
         wine wine64 xvfb xauth xdotool x11-utils openbox imagemagick
         tesseract-ocr # reads the results off the Windows program's screen
+        # the installers: setup.exe (makensis), the MSIs (wixl, msibuild), the MSIs' summary
+        # made reproducible (olefile) and read back in the tests (msiinfo)
+        nsis wixl msitools python3-olefile
     )
 fi
 

@@ -4,7 +4,8 @@
 # Builds the Windows program with its tests (scripts/build-windows.sh --with-tests) and runs
 # them under Wine: the tests that need no Linux-only tool, each on Qt's offscreen platform
 # where it draws, then the real vizozeda.exe from the unpacked zip on an X display of its own
-# with a window manager, compared with the Linux build (built here when missing).
+# with a window manager, compared with the Linux build (built here when missing); then the
+# installers, each installed, used and uninstalled in a fresh prefix.
 # Wine runs in a private prefix, build/windows/wine, made on the first run, and with its X
 # server in namespaces of their own (tests/desktop.sh); where the machine has none, the runs
 # are skipped with a line saying so (status 77). VIZOZEDA_JOBS sets the parallel jobs (default:
@@ -62,3 +63,11 @@ run bash "$root/tests/windows/program_under_wine.sh" "$zip" "$linux_build/app/vi
 run bash "$root/tests/windows/clipboard_under_wine.sh" "$zip" \
     "$build/tests/windows/clipboard_probe.exe"
 run bash "$root/tests/windows/reading_under_wine.sh" "$zip"
+
+# The installers, each in a fresh prefix of its own.
+version=${zip##*/vizozeda-}
+version=${version%-windows-x86_64.zip}
+run bash "$root/tests/windows/installers_under_wine.sh" "${zip%.zip}" \
+    "$build/vizozeda-$version-setup.exe" "$build/vizozeda-$version-x64.msi" \
+    "$build/vizozeda-$version-x64-per-user.msi" "$build/later/vizozeda-$version.1-x64-per-user.msi" \
+    "$root/tests/windows/lnk_info.py"

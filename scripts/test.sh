@@ -4,6 +4,10 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer made with clang (so that the second compiler
 # costs no build of its own), then the Windows build's tests under Wine
 # (scripts/test-windows.sh). Installs what is missing first and checks the source layout.
+# After the release build, the Debian package is built from debian/ and tested
+# (scripts/test-debian.sh; VIZOZEDA_NO_DEBIAN=1 skips it). Last, the packages are built again
+# from a second checkout and compared (scripts/check-reproducible.sh;
+# VIZOZEDA_NO_REPRODUCIBLE=1 skips it).
 # VIZOZEDA_NO_SANITIZERS=1 skips the second build, VIZOZEDA_NO_WINDOWS=1 the Windows one.
 # Between the sanitizer build and the Windows one, the solver's tests cross-built for Debian's
 # other architectures run under qemu-user (scripts/test-arches.sh), then the whole program
@@ -28,6 +32,10 @@ export QT_QPA_PLATFORM=offscreen
 
 configure_release
 build_and_test "$release_build"
+# The Debian package from debian/, checked against the CPack one, and its autopkgtest.
+if [ "${VIZOZEDA_NO_DEBIAN:-0}" != 1 ]; then
+    "$root/scripts/test-debian.sh"
+fi
 if [ "${VIZOZEDA_NO_SANITIZERS:-0}" != 1 ]; then
     sanitize_build=$root/build/sanitize
     # clang, where the release build is GCC's: each compiler's warnings and errors, and its
@@ -53,12 +61,22 @@ if [ "${VIZOZEDA_NO_WINDOWS:-0}" != 1 ]; then
     env -u QT_QPA_PLATFORM "$root/scripts/test-windows.sh" || status=$?
     if [ "$status" -eq 77 ]; then
         # The machine gives no namespaces to run Wine and its X server in (it said so).
-        echo "test: the Windows build's tests are NOT run here; every Linux test passed"
+        windows_note="test: the Windows build's tests are NOT run here; every Linux test passed"
     elif [ "$status" -eq 75 ]; then
         # The apt mirror has no source of the installed Qt (build-windows.sh said which).
-        echo "test: the Windows build is NOT checked: Debian's source of the installed Qt" \
-            "cannot be fetched from this machine's apt mirror; every Linux test passed"
+        windows_note="test: the Windows build is NOT checked: Debian's source of the installed"
+        windows_note+=" Qt cannot be fetched from this machine's apt mirror; every Linux test passed"
+        VIZOZEDA_NO_WINDOWS=1 # nothing built to check below
     elif [ "$status" -ne 0 ]; then
         exit "$status"
     fi
+fi
+# The packages built above, built again from a second checkout: the same bytes.
+if [ "${VIZOZEDA_NO_REPRODUCIBLE:-0}" != 1 ]; then
+    VIZOZEDA_NO_DEBIAN=${VIZOZEDA_NO_DEBIAN:-0} VIZOZEDA_NO_WINDOWS=${VIZOZEDA_NO_WINDOWS:-0} \
+        "$root/scripts/check-reproducible.sh"
+fi
+# What was not checked, last.
+if [ -n "${windows_note:-}" ]; then
+    echo "$windows_note"
 fi

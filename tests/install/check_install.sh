@@ -3,12 +3,19 @@
 # Checks what users get: the files `cmake --install` puts under a prefix, and the Debian
 # package `cpack -G DEB` makes.
 #
-#   check_install.sh install BUILD_DIR APP_ID [ICON_SIZE...]
+#   check_install.sh install BUILD_DIR|PREFIX APP_ID [ICON_SIZE...]
 #   check_install.sh package BUILD_DIR APP_ID VERSION
-#   check_install.sh launch BUILD_DIR APP_ID
+#   check_install.sh debian BUILD_DIR APP_ID VERSION CHANGES
+#   check_install.sh launch BUILD_DIR|PREFIX APP_ID
 #
-# The first two need no display; launch starts an Xvfb of its own. Every problem is printed,
-# so one run names all of them.
+# Given a build folder, install and launch check what `cmake --install` puts into a temporary
+# prefix; given an installed prefix (/usr, where the Debian package put the program), what is
+# there. debian checks the packages dpkg-buildpackage made from debian/ (the .changes file
+# that lists them) as package checks the CPack one, and holds its .deb to the CPack one of the
+# build folder: the same dependencies and the same files.
+#
+# Only launch needs a display, an Xvfb of its own. Every problem is printed, so one run names
+# all of them.
 set -uo pipefail
 # shellcheck source=../desktop.sh
 . "$(dirname "$0")/../desktop.sh"
@@ -21,6 +28,7 @@ app_id=$3
 case $mode in
 install) desktop_work install.tree ;;
 package) desktop_work install.package ;;
+debian) desktop_work install.debian ;;
 *) desktop_work "install.menu_$mode" ;;
 esac
 
@@ -54,15 +62,26 @@ appstream_relaxed() {
     fi
 }
 
-check_install() {
-    local sizes=("$@")
-    local prefix=$work/prefix
+# Sets prefix to the tree to check: a build folder installed into a temporary prefix, or the
+# installed prefix given. Fails when the installation does.
+installed_prefix() {
+    if [ ! -f "$build/CMakeCache.txt" ]; then
+        prefix=$build
+        return
+    fi
+    prefix=$work/prefix
     if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
         cat "$work/install.log" >&2
         fail "cmake --install failed"
-        return
+        return 1
     fi
     ok "installed into a temporary prefix"
+}
+
+check_install() {
+    local sizes=("$@")
+    local prefix
+    installed_prefix || return
 
     local exe=$prefix/bin/vizozeda
     local desktop=$prefix/share/applications/$app_id.desktop
@@ -132,8 +151,16 @@ check_install() {
         else
             fail "appstreamcli validate: $out"
         fi
-        # Across the tree: the metainfo's launchable must be the installed menu entry.
-        if out=$(appstreamcli validate-tree --no-net --strict "$relaxed" "$prefix" 2>&1); then
+        # Across the tree: the metainfo's launchable must be the installed menu entry. An
+        # installed prefix holds other programs' metadata too: only this program's is copied.
+        local tree=$prefix
+        if [ ! -f "$build/CMakeCache.txt" ]; then
+            tree=$work/tree
+            mkdir -p "$tree/share/applications" "$tree/share/metainfo"
+            cp "$desktop" "$tree/share/applications/"
+            cp "$metainfo" "$tree/share/metainfo/"
+        fi
+        if out=$(appstreamcli validate-tree --no-net --strict "$relaxed" "$tree" 2>&1); then
             ok "appstreamcli validate-tree accepts the installed tree"
         else
             fail "appstreamcli validate-tree: $out"
@@ -183,7 +210,9 @@ check_install() {
     fi
 
     # Nothing but the program, the freedesktop files and the documentation: a stray header,
-    # library or build file here would end up in the package too.
+    # library or build file here would end up in the package too. (An installed prefix holds
+    # other programs too.)
+    [ -f "$build/CMakeCache.txt" ] || return 0
     local stray
     stray=$(cd "$prefix" && find . -type f ! -path ./bin/vizozeda \
         ! -path "./share/applications/$app_id.desktop" \
@@ -194,21 +223,70 @@ check_install() {
     [ -z "$stray" ] || fail "unexpected installed files: $stray"
 }
 
-check_package() {
-    local version=$1
+# Sets deb to the package `cpack -G DEB` makes from the build folder.
+cpack_package() {
     local out=$work/deb
     if ! (cd "$build" && cpack -G DEB -B "$out") >"$work/cpack.log" 2>&1; then
         cat "$work/cpack.log" >&2
         fail "cpack -G DEB failed"
-        return
+        return 1
     fi
     local debs=("$out"/*.deb)
     if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
         fail "expected one .deb, found: ${debs[*]}"
-        return
+        return 1
     fi
-    local deb=${debs[0]}
+    deb=${debs[0]}
     ok "built $(basename "$deb")"
+}
+
+check_package() {
+    local deb
+    cpack_package || return
+    check_deb "$deb" "$1"
+    check_lintian "$deb" "$work/unpacked"
+}
+
+check_debian() {
+    local version=$1 changes=$2
+    local dir deb
+    dir=$(dirname "$changes")
+    deb=$dir/$(awk '/^Files:/ { files = 1; next } /^[^ ]/ { files = 0 }
+        files && $NF ~ /^vizozeda_.*\.deb$/ { print $NF }' "$changes")
+    [ -f "$deb" ] || { fail "$changes lists no vizozeda .deb"; return; }
+    ok "dpkg-buildpackage made $(basename "$deb")"
+    check_deb "$deb" "$version"
+    # lintian reads every package the .changes lists: the source package too.
+    check_lintian "$changes" "$work/unpacked"
+
+    # The CPack package of the same release is built from the same debian/control: it must
+    # name the same relations and hold the same files.
+    local ours=$deb deb_cpack
+    cpack_package || return
+    deb_cpack=$deb
+    deb=$ours
+    local field theirs
+    for field in Depends Recommends Section Priority Description; do
+        ours=$(dpkg-deb --field "$deb" "$field" | tr ',' '\n' | sed 's/^ *//' | sort)
+        theirs=$(dpkg-deb --field "$deb_cpack" "$field" | tr ',' '\n' | sed 's/^ *//' | sort)
+        if [ "$ours" = "$theirs" ]; then
+            ok "$field is the CPack package's"
+        else
+            fail "$field differs from the CPack package's: $(diff <(echo "$theirs") <(echo "$ours"))"
+        fi
+    done
+    # (CPack lists no entry for the root folder.)
+    contents() { dpkg-deb --contents "$1" | awk '$NF != "./" { print $1, $NF }' | sort -k2; }
+    if diff <(contents "$deb_cpack") <(contents "$deb") >"$work/contents.diff"; then
+        ok "the package holds the CPack package's files, with their modes"
+    else
+        fail "the packages hold other files: $(cat "$work/contents.diff")"
+    fi
+}
+
+# The fields and the files of the .deb DEB of version VERSION; unpacks it into $work/unpacked.
+check_deb() {
+    local deb=$1 version=$2
 
     local field
     field=$(dpkg-deb --field "$deb" Package)
@@ -296,12 +374,11 @@ check_package() {
         "$work/unpacked/usr/share/metainfo/$app_id.metainfo.xml" | grep -o '[0-9-]*"$' | tr -d '"')
     [ "$logged" = "$released" ] \
         || fail "the changelog dates $version $logged, the metainfo '$released'"
-
-    check_lintian "$deb" "$work/unpacked"
 }
 
-# Debian's package checker must find no error and no warning, apart from two causes the
-# project accepts for now. Its informational notes are shown, not counted.
+# Debian's package checker must find no error and no warning in the .deb or .changes file
+# DEB, apart from two causes the project accepts for now. Its informational notes are shown,
+# not counted. UNPACKED is the .deb's tree.
 check_lintian() {
     local deb=$1 unpacked=$2
     local report status=0
@@ -315,9 +392,13 @@ check_lintian() {
         return
     fi
     local maintainer line tag tolerated clean=yes
-    maintainer=$(dpkg-deb --field "$deb" Maintainer)
+    if [[ $deb == *.changes ]]; then
+        maintainer=$(sed -n 's/^Maintainer: //p' "$deb")
+    else
+        maintainer=$(dpkg-deb --field "$deb" Maintainer)
+    fi
     while read -r line; do
-        tag=$(sed -n 's/^[EW]: vizozeda: \([^ ]*\).*/\1/p' <<<"$line")
+        tag=$(sed -n 's/^[EW]: vizozeda[^:]*: \([^ ]*\).*/\1/p' <<<"$line")
         tolerated=
         case $tag in
         bogus-mail-host | bogus-mail-host-in-debian-changelog)
@@ -348,12 +429,8 @@ check_lintian() {
 # class the entry names in StartupWMClass, or X11 task bars show it apart from the menu entry,
 # and an icon of its own.
 check_launch() {
-    local prefix=$work/prefix
-    if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
-        cat "$work/install.log" >&2
-        fail "cmake --install failed"
-        return
-    fi
+    local prefix
+    installed_prefix || return
     local desktop=$prefix/share/applications/$app_id.desktop
     local exec wmclass
     exec=$(desktop_value "$desktop" Exec)
@@ -416,6 +493,7 @@ check_launch() {
 case $mode in
 install) check_install "${@:4}" ;;
 package) check_package "$4" ;;
+debian) check_debian "$4" "$5" ;;
 launch) check_launch ;;
 *)
     echo "usage: $0 install|package|launch BUILD_DIR APP_ID [ARG...]" >&2
