@@ -47,8 +47,30 @@ set(ENV{PKG_CONFIG_LIBDIR}
 # Tests, and the scripts that start the program (VIZOZEDA_EMULATOR), run arm64 programs through
 # qemu-user: the sysroot's dynamic loader and libraries by -L, Qt's plugins from the sysroot.
 if(VIZOZEDA_QEMU_AARCH64)
+    # The emulator opens a path in the sysroot only where the sysroot has that file: the arm64
+    # fontconfig, told by the sysroot's configuration to keep its cache in /var/cache/fontconfig
+    # (or the user's), would write this machine's cache, and the next native program would
+    # scan every font again. Its configuration here is the sysroot's with a cache of its own in
+    # the build folder; the other paths in it are the sysroot's, which the emulator finds.
+    set(fontconfig_file ${CMAKE_BINARY_DIR}/fontconfig/fonts.conf)
+    get_property(in_try_compile GLOBAL PROPERTY IN_TRY_COMPILE)
+    if(NOT in_try_compile)
+        file(READ ${VIZOZEDA_ARM64_SYSROOT}/etc/fonts/fonts.conf conf)
+        string(REGEX REPLACE "<cachedir[^>]*>[^<]*</cachedir>" "" conf "${conf}")
+        # A relative include is taken from the configuration's own folder.
+        string(REPLACE ">conf.d</include>" ">/etc/fonts/conf.d</include>" conf "${conf}")
+        string(REPLACE "</fontconfig>"
+            "<cachedir>${CMAKE_BINARY_DIR}/fontconfig/cache</cachedir>\n</fontconfig>"
+            conf "${conf}")
+        if(NOT conf MATCHES ">/etc/fonts/conf.d</include>" OR NOT conf MATCHES "/cache</cachedir>")
+            message(FATAL_ERROR "${VIZOZEDA_ARM64_SYSROOT}/etc/fonts/fonts.conf is not Debian's "
+                "fontconfig configuration as known here")
+        endif()
+        file(CONFIGURE OUTPUT ${fontconfig_file} CONTENT "${conf}" @ONLY)
+    endif()
     set(CMAKE_CROSSCOMPILING_EMULATOR ${VIZOZEDA_QEMU_AARCH64} -L ${VIZOZEDA_ARM64_SYSROOT}
-        -E QT_PLUGIN_PATH=${VIZOZEDA_ARM64_SYSROOT}/usr/lib/aarch64-linux-gnu/qt6/plugins)
+        -E QT_PLUGIN_PATH=${VIZOZEDA_ARM64_SYSROOT}/usr/lib/aarch64-linux-gnu/qt6/plugins
+        -E FONTCONFIG_FILE=${fontconfig_file})
 endif()
 # The Debian package's architecture, and the dpkg database in the sysroot where dpkg-shlibdeps
 # finds the arm64 libraries' packages and their shlibs and symbols files

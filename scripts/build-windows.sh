@@ -159,10 +159,11 @@ build_googletest() {
     printf '%s\n' "$stamp_text" >"$dir/stamp"
 }
 
-build_qt
+# Another copy of the test command may be filling the same cache: one at a time.
+locked "$cache/lock" build_qt
 prefix_path=$qt_prefix
 if [ "$with_tests" = ON ]; then
-    build_googletest
+    locked "$cache/lock" build_googletest
     prefix_path="$qt_prefix;$googletest_prefix"
 fi
 

@@ -2,8 +2,8 @@
 # shellcheck shell=bash
 # What the scripts beside it share; each sources it first:
 #   . "$(dirname "$0")/lib.sh"
-# It sets root (the checkout's top folder) and jobs, and defines run and configure_release, and
-# for the packages source_date_epoch, copy_checkout and debian_package.
+# It sets root (the checkout's top folder) and jobs, and defines run, configure_release and
+# locked, and for the packages source_date_epoch, copy_checkout and debian_package.
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -26,6 +26,26 @@ release_build=$root/build/release
 configure_release() {
     run cmake -S "$root" -B "$release_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DBUILD_TESTING=ON -DVIZOZEDA_BUILD_BENCH=ON
+}
+
+# locked FILE COMMAND...: runs COMMAND (a function too) holding an exclusive lock on FILE, so
+# that two copies of the test command filling the same cache take turns: the second waits,
+# then finds the first one's work done, as each fill checks its stamp once it holds the lock.
+# The lock ends with the command, or with the script however it ends.
+locked() {
+    local lock=$1 fd
+    shift
+    mkdir -p "$(dirname "$lock")"
+    exec {fd}>>"$lock"
+    if ! flock -n "$fd"; then
+        echo "$(basename "$0"): waiting for another run to finish with $(dirname "$lock")" >&2
+        flock "$fd"
+    fi
+    # Not "|| status=$?", which would turn set -e off inside the command.
+    "$@"
+    local status=$?
+    exec {fd}>&-
+    return "$status"
 }
 
 # The packages are built from a copy of the checkout, so that what the build leaves behind (and

@@ -11,6 +11,7 @@
 # register them with the kernel's binfmt_misc, which the whole machine shares.
 # VIZOZEDA_ARCHES_CACHE: the cache of the emulators and of each target's GoogleTest
 # (default ~/.cache/vizozeda-arches); VIZOZEDA_JOBS: parallel jobs (default nproc).
+# shellcheck disable=SC2317 # functions run through locked (lib.sh)
 set -euo pipefail
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
@@ -124,27 +125,35 @@ googletest_for() {
     toolchain=$(sha256sum <"$root/cmake/linux-cross.cmake")
     key="googletest $(dpkg-query -W -f='${Version}' googletest); $("$triplet-g++" --version | head -n 1)"
     key="$key; toolchain ${toolchain%% *}"
-    if [ ! -f "$prefix/.key" ] || [ "$(cat "$prefix/.key")" != "$key" ]; then
-        rm -rf "$prefix" "$prefix.build"
-        mkdir -p "$cache/googletest"
-        echo "+ building GoogleTest ($key) into $prefix" >&2
-        if ! {
-            cmake -S /usr/src/googletest -B "$prefix.build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-                -DCMAKE_TOOLCHAIN_FILE="$root/cmake/linux-cross.cmake" -DVIZOZEDA_TRIPLET="$triplet" \
-                -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib &&
-                cmake --build "$prefix.build" -j "$jobs" &&
-                cmake --install "$prefix.build"
-        } >"$prefix.log" 2>&1; then
-            cat "$prefix.log" >&2
-            return 1
-        fi
-        rm -rf "$prefix.build" "$prefix.log"
-        echo "$key" >"$prefix/.key"
-    fi
+    # Another copy of the test command may be building the same: one at a time.
+    locked "$cache/lock" build_googletest "$triplet" "$prefix" "$key" || return 1
     echo "$prefix"
 }
 
-fetch_emulators
+# build_googletest TRIPLET PREFIX KEY: unless PREFIX holds that build already.
+build_googletest() {
+    local triplet=$1 prefix=$2 key=$3
+    if [ -f "$prefix/.key" ] && [ "$(cat "$prefix/.key")" = "$key" ]; then
+        return 0
+    fi
+    rm -rf "$prefix" "$prefix.build"
+    mkdir -p "$cache/googletest"
+    echo "+ building GoogleTest ($key) into $prefix" >&2
+    if ! {
+        cmake -S /usr/src/googletest -B "$prefix.build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_TOOLCHAIN_FILE="$root/cmake/linux-cross.cmake" -DVIZOZEDA_TRIPLET="$triplet" \
+            -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib &&
+            cmake --build "$prefix.build" -j "$jobs" &&
+            cmake --install "$prefix.build"
+    } >"$prefix.log" 2>&1; then
+        cat "$prefix.log" >&2
+        return 1
+    fi
+    rm -rf "$prefix.build" "$prefix.log"
+    echo "$key" >"$prefix/.key"
+}
+
+locked "$cache/lock" fetch_emulators
 summary=()
 failed=0
 for t in "${targets[@]}"; do

@@ -14,6 +14,7 @@
 #
 # Needs g++-aarch64-linux-gnu and debootstrap (scripts/setup.sh) and network access the first
 # time. The build is build/arm64. VIZOZEDA_JOBS sets the parallel jobs (default: one per CPU).
+# shellcheck disable=SC2317 # functions run through locked (lib.sh)
 set -euo pipefail
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
@@ -72,10 +73,13 @@ wanted_stamp() {
 sysroot=$cache/sysroot
 qemu=$cache/qemu/qemu-aarch64
 stamp=$cache/stamp
-if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(wanted_stamp)" ] && [ -d "$sysroot" ] \
-    && [ -x "$qemu" ]; then
-    echo "test-arm64: reusing the sysroot and the emulator (the stamp matches)"
-else
+# Made, or found made, by one copy of the test command at a time.
+fill_cache() {
+    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(wanted_stamp)" ] && [ -d "$sysroot" ] \
+        && [ -x "$qemu" ]; then
+        echo "test-arm64: reusing the sysroot and the emulator (the stamp matches)"
+        return
+    fi
     echo "test-arm64: making the arm64 sysroot from $mirror $suite: ${packages[*]}"
     rm -rf "$cache/work" "$sysroot" "$cache/qemu" "$stamp"
     mkdir -p "$cache/work"
@@ -182,7 +186,8 @@ else
     rm -rf "$cache/work"
     wanted_stamp >"$stamp"
     echo "test-arm64: sysroot and emulator ready"
-fi
+}
+locked "$cache/lock" fill_cache
 "$qemu" --version | head -n1
 
 # The build, with the tests and the benchmarks as in the native build. Widget tests draw

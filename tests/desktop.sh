@@ -5,12 +5,14 @@
 #
 # own_namespaces "$0" "$@": first thing, before anything is started. Runs the calling script
 # again in PID, network, IPC and mount namespaces of its own (with a user namespace where it is
-# not root), with a private /tmp, /dev/shm and /var/lib/xkb. X servers and D-Bus listen on
-# abstract sockets, which belong to the network namespace; X locks, Wine's and LibreOffice's
-# sockets and the X keymaps live in those folders; Orca looks for "another screen reader" in
-# /proc. So the test sees no other X server, bus or reader of the machine, and none sees its
-# own; whatever it leaves running ends with it. Where the machine gives no such namespaces,
-# the script says so in one line and exits 77, which CTest counts as a skip.
+# not root), with a private /tmp, /dev/shm, /var/lib/xkb and /var/spool/libreoffice, and a new
+# home folder in that /tmp. X servers and D-Bus listen on abstract sockets, which belong to the
+# network namespace; X locks, Wine's and LibreOffice's sockets and the X keymaps live in those
+# folders; Orca looks for "another screen reader" in /proc. So the test sees no other X server,
+# bus or reader of the machine, and none sees its own; whatever it leaves running ends with it,
+# and what its programs keep of themselves stays out of the user's home. Where the machine
+# gives no such namespaces, the script says so in one line and exits 77, which CTest counts as
+# a skip.
 #
 # desktop_work NAME: makes the work folder $work and arranges for the end: on a failure the
 # files in $work and a picture of the screen are kept in NAME.failure beside where the script
@@ -99,7 +101,8 @@ _private_folders() {
     done
     exec {old}<&-
     cd "$PWD" 2>/dev/null || true
-    for path in /dev/shm /var/lib/xkb; do
+    # LibreOffice started as root updates the machine's cache of shared extensions there.
+    for path in /dev/shm /var/lib/xkb /var/spool/libreoffice; do
         if [ -d "$path" ]; then
             mount -t tmpfs -o mode=1777 vizozeda-tmp "$path"
         fi
@@ -109,7 +112,11 @@ _private_folders() {
     # Nor the desktop's display, session bus or runtime folder (a bus may listen there).
     unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
     XDG_RUNTIME_DIR=$(mktemp -d /tmp/runtime.XXXXXX)
-    export XDG_RUNTIME_DIR
+    # Nor the user's home: what the programs started here keep (openbox's log, Mesa's shaders,
+    # GStreamer's registry, settings) goes into a home of the test's own.
+    HOME=$(mktemp -d /tmp/home.XXXXXX)
+    export XDG_RUNTIME_DIR HOME
+    unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
 }
 
 _tracked=()
@@ -178,7 +185,10 @@ start_xvfb() {
     if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then
         export LC_CTYPE=C.UTF-8
     fi
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp \
+    # -noreset: by default the server resets when its last client leaves, and a reset closes
+    # every connection still being set up, so a client that connects just as a short-lived
+    # one (xprop, xdotool) leaves could not open the display.
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
         3>"$work/display" </dev/null >"$work/xvfb.log" 2>&1 &
     XVFB_PID=$!
     track "$XVFB_PID"
@@ -191,19 +201,24 @@ start_xvfb() {
     export DISPLAY
 }
 
-_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# A window mapped while openbox is still starting is never managed, so never shown: openbox
+# reads its map request during its start-up and leaves it queued until some later event.
+# Openbox runs its --startup command once it has started, just before it waits for events;
+# only then are the programs under test started.
+_wm_started() { [ -e "$work/openbox.started" ] || ! kill -0 "$WM_PID" 2>/dev/null; }
 
-# One window mapped before openbox manages windows is never managed, so never focused.
 # shellcheck disable=SC2120 # so are openbox's options
 start_openbox() {
     if [ -d "${1:-}" ]; then
         work=$1
         shift
     fi
-    openbox --sm-disable "$@" </dev/null >"$work/openbox.log" 2>&1 &
+    rm -f "$work/openbox.started"
+    openbox --sm-disable --startup "touch $(printf '%q' "$work/openbox.started")" "$@" \
+        </dev/null >"$work/openbox.log" 2>&1 &
     WM_PID=$!
     track "$WM_PID"
-    if ! wait_until 10 _wm_ready; then
+    if ! wait_until 10 _wm_started || [ ! -e "$work/openbox.started" ]; then
         cat "$work/openbox.log" >&2
         echo "openbox did not start" >&2
         return 1

@@ -274,8 +274,11 @@ def main():
                             check=True, capture_output=True, text=True).stdout.split()[0]
 
     def drag(x0, y0, x1, y1):
-        # Each step waits until the pointer is there, so the program sees a drag.
-        subprocess.run(["xdotool", "mousemove", "--sync", "--window", window, str(x0), str(y0),
+        # Each step waits until the pointer is there, so the program sees a drag. A move with
+        # --sync to where the pointer already is waits 15 s for a motion that never comes (a
+        # drag may start where the last one ended): the pointer goes one pixel aside first.
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(x0 + 1), str(y0),
+                        "mousemove", "--sync", "--window", window, str(x0), str(y0),
                         "mousedown", "1"], check=True)
         for i in range(1, 6):
             subprocess.run(["xdotool", "mousemove", "--sync", "--window", window,

@@ -123,7 +123,11 @@ orca)
     version_told() { spoken | grep -c 'Версия 1' || true; }
     xdotool key Return
     said "the About box's version" version_told 1
+    # Closed, the box gives the focus back to the button; a key sent before that went to the
+    # box, or was lost with it.
+    about_before=$(about_focus_told)
     xdotool key Return
+    said "the focus back on About" about_focus_told $((about_before + 1))
 
     # A field's value whole as the field takes the focus: "-1" once heard as "-" (the line
     # ends its sentence, "selected" or not as the keys come).

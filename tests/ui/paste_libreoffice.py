@@ -10,6 +10,7 @@ a file; and that the unformatted text paste gives the result lines. Exit status 
 hold; the reason on standard error otherwise.
 """
 
+import os
 import struct
 import sys
 import time
@@ -176,4 +177,14 @@ def main():
             pass  # the bridge goes down with the office
 
 
-main()
+# The exit skips the UNO runtime's exit handlers: they free its type registry while the
+# bridge's threads, still talking to the office that is shutting down, use it, which crashed
+# the process at exit now and then.
+try:
+    main()
+    status = 0
+except SystemExit as exit_:
+    status = exit_.code if isinstance(exit_.code, int) else 1
+sys.stdout.flush()
+sys.stderr.flush()
+os._exit(status)
