@@ -29,15 +29,6 @@ public:
     // not clipped to the plot but to target.
     void render(QPainter &painter, const QRectF &target) const;
 
-    // Draws the series' squares and segments as the pixels a drawing of every one of them
-    // would cover, on the painter's clip device (device, in the painter's coordinates), with a
-    // few primitives per pixel column.
-    static void drawSeries(QPainter &painter, const SeriesData &series, const PixelMapper &mapper,
-                           const QRect &device);
-
-    // The pen and brush of the series: cosmetic, flat-capped, no antialiasing.
-    static void setSeriesLook(QPainter &painter);
-
 private:
     const SeriesChain &m_series;
     std::optional<AxisRanges> m_fixed;

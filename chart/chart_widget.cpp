@@ -5,9 +5,25 @@
 #include "chart_renderer.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QPainter>
+#include <QTimer>
+#include <algorithm>
 
 using namespace vizozeda;
+
+namespace {
+
+// The ranges t of the way from a to b.
+AxisRanges between(const AxisRanges &a, const AxisRanges &b, Extended t)
+{
+    const auto mix = [t](const AxisRange &p, const AxisRange &q) {
+        return AxisRange { p.lo + (q.lo - p.lo) * t, p.hi + (q.hi - p.hi) * t };
+    };
+    return { mix(a.x, b.x), mix(a.y, b.y) };
+}
+
+} // namespace
 
 struct ChartWidget::PrivateData
 {
@@ -16,7 +32,40 @@ struct ChartWidget::PrivateData
     std::string separator = ".";
     ScreenOverlay overlay;
 
+    // A zoom on its way to `fixed` on the screen: where it began, when, and the frame drawn last.
+    struct Animation
+    {
+        AxisRanges from;
+        AxisRanges shown;
+        QElapsedTimer clock;
+    };
+    std::optional<Animation> animation;
+    QTimer nextFrame;
+
     ChartRenderer renderer() const { return ChartRenderer(series, fixed, separator); }
+
+    void stopAnimation()
+    {
+        animation.reset();
+        nextFrame.stop();
+    }
+
+    // The ranges the screen draws now: the frame of this moment while a zoom is on its way,
+    // asking for the next one; otherwise the view.
+    std::optional<AxisRanges> screenRanges()
+    {
+        if (!animation)
+            return fixed;
+        const qint64 elapsed = animation->clock.elapsed();
+        const int step = int(std::min<qint64>(kZoomSteps, 1 + elapsed / kZoomFrameMs));
+        if (step == kZoomSteps) {
+            stopAnimation();
+            return fixed;
+        }
+        animation->shown = between(animation->from, *fixed, Extended(step) / kZoomSteps);
+        nextFrame.start(int(step * kZoomFrameMs - elapsed));
+        return animation->shown;
+    }
 };
 
 ChartWidget::ChartWidget(QWidget *parent)
@@ -26,6 +75,9 @@ ChartWidget::ChartWidget(QWidget *parent)
     // The control's 2-pixel sunken window edge; the client area lies inside it.
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_data->nextFrame.setSingleShot(true);
+    m_data->nextFrame.setTimerType(Qt::PreciseTimer);
+    connect(&m_data->nextFrame, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     static const bool accessible = [] {
         QAccessible::installFactory(chartAccessible);
         return true;
@@ -99,6 +151,7 @@ bool ChartWidget::isZoomed() const
 
 void ChartWidget::setFixedRanges(const AxisRanges &ranges)
 {
+    m_data->stopAnimation();
     m_data->fixed = ranges;
     update();
     emit viewChanged();
@@ -106,27 +159,30 @@ void ChartWidget::setFixedRanges(const AxisRanges &ranges)
 
 void ChartWidget::zoomTo(const AxisRanges &target)
 {
-    const std::optional<AxisRanges> from = axisRanges();
-    if (from) {
-        const auto mix = [](const AxisRange &a, const AxisRange &b, Extended t) {
-            return AxisRange { a.lo + (b.lo - a.lo) * t, a.hi + (b.hi - a.hi) * t };
-        };
-        for (int step = 1; step < kZoomSteps; ++step) {
-            const Extended t = Extended(step) / kZoomSteps;
-            m_data->fixed = AxisRanges { mix(from->x, target.x, t), mix(from->y, target.y, t) };
-            repaint();
-        }
-    }
+    // From what the screen shows, so that a zoom on the way to another goes on from there.
+    const std::optional<AxisRanges> from =
+            m_data->animation ? std::optional(m_data->animation->shown) : axisRanges();
+    m_data->stopAnimation();
     m_data->fixed = target;
-    repaint();
+    if (from && isVisible()) {
+        m_data->animation = PrivateData::Animation { *from, *from, {} };
+        m_data->animation->clock.start();
+    }
+    update();
     emit viewChanged();
 }
 
 void ChartWidget::undoZoom()
 {
+    m_data->stopAnimation();
     m_data->fixed.reset();
     update();
     emit viewChanged();
+}
+
+bool ChartWidget::isAnimating() const
+{
+    return m_data->animation.has_value();
 }
 
 void ChartWidget::renderClientArea(QPainter &painter, const QRect &target) const
@@ -144,9 +200,10 @@ void ChartWidget::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);
-    renderClientArea(painter, contentsRect());
+    const ChartRenderer renderer(m_data->series, m_data->screenRanges(), m_data->separator);
+    renderer.render(painter, QRectF(contentsRect()));
     if (m_data->overlay) {
         painter.setClipRect(contentsRect());
-        m_data->overlay(painter, currentLayout());
+        m_data->overlay(painter, renderer.layout(contentsRect()));
     }
 }

@@ -21,7 +21,11 @@ class ChartWidget : public QFrame
     Q_OBJECT
 
 public:
-    static constexpr int kZoomSteps = 8; // a zoom moves to its range in this many redraws
+    // A zoom moves to its range on the screen in kZoomSteps frames, one each kZoomFrameMs and the
+    // last at the range itself, drawn from the event loop: as long on a slow processor as on a
+    // fast one, where a frame whose time passed during a slow redraw is left out.
+    static constexpr int kZoomSteps = 8;
+    static constexpr int kZoomFrameMs = 16;
 
     explicit ChartWidget(QWidget *parent = nullptr);
     ~ChartWidget() override;
@@ -42,7 +46,8 @@ public:
     // The axes' ranges the next redraw uses: the fixed ones after a zoom or scroll, otherwise
     // the points' bounds; absent while the series is empty and nothing is fixed.
     std::optional<vizozeda::AxisRanges> axisRanges() const;
-    // The layout of the client area in widget coordinates, for mapping mouse positions.
+    // The layout of the client area in widget coordinates for axisRanges(), for mapping mouse
+    // positions.
     vizozeda::ChartLayout currentLayout() const;
 
     // The decimal separator of the axis labels, "." until set.
@@ -52,8 +57,12 @@ public:
     // A zoom or scroll fixes the ranges until the zoom is undone.
     bool isZoomed() const;
     void setFixedRanges(const vizozeda::AxisRanges &ranges);
-    void zoomTo(const vizozeda::AxisRanges &ranges); // animated, repainting each step at once
+    // The ranges are the view at once (axisRanges(), pictures, viewChanged); the screen moves
+    // to them from what it shows, and a scroll or an undo on the way ends the move.
+    void zoomTo(const vizozeda::AxisRanges &ranges);
     void undoZoom();
+    // True until the screen has drawn the end of the last zoom.
+    bool isAnimating() const;
 
     // Drawn over the client area on the screen only, never into a picture: what an interactor
     // marks there, given the layout the chart was just drawn with; an empty one draws nothing.

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Failures of a command. Each carries the message the user sees (UTF-8); the application's
-// error report shows message() and nothing catches them on the way.
+// error report shows message() and nothing catches them on the way. Every message is written
+// here, once.
 
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace vizozeda {
 
@@ -44,6 +46,16 @@ public:
     using Failure::Failure;
 };
 
+inline std::string notIntegerMessage(std::string_view text)
+{
+    return std::string("'").append(text).append("' is not a valid integer value");
+}
+
+inline std::string notFloatMessage(std::string_view text)
+{
+    return std::string("'").append(text).append("' is not a valid floating point value");
+}
+
 // Arithmetic faults: invalid operation, division by zero, overflow on storing a double.
 class FloatingPointError : public Failure
 {
@@ -57,5 +69,14 @@ inline constexpr const char *kInvalidOpMessage = "Invalid floating point operati
 
 // A picture that cannot be drawn, or a clipboard that refuses it.
 inline constexpr const char *kOutOfResourcesMessage = "Out of system resources";
+
+// A picture file that can be neither made nor replaced, named as the program names it.
+inline std::string cannotCreateMessage(std::string_view fileName)
+{
+    return std::string("Cannot create file ").append(fileName);
+}
+
+// A picture file whose writing failed on the way.
+inline constexpr const char *kStreamWriteMessage = "Stream write error";
 
 } // namespace vizozeda

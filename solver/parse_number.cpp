@@ -15,12 +15,12 @@ namespace {
 
 [[noreturn]] void notFloat(std::string_view text)
 {
-    throw ConvertError("'" + std::string(text) + "' is not a valid floating point value");
+    throw ConvertError(notFloatMessage(text));
 }
 
 [[noreturn]] void notInteger(std::string_view text)
 {
-    throw ConvertError("'" + std::string(text) + "' is not a valid integer value");
+    throw ConvertError(notIntegerMessage(text));
 }
 
 bool isDigit(char c)

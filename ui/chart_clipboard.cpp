@@ -15,7 +15,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QShortcut>
-#include <memory>
 #include <new>
 #include <utility>
 
@@ -95,26 +94,74 @@ QByteArray pngBytes(const QImage &picture)
     // Qt maps quality 0-100 onto zlib's levels 9-0; 80 to 89 is level 1, the fastest that still
     // compresses: a quarter fewer instructions than the default level for a quarter to two
     // fifths more bytes (bench/copy). Most of what is left is libpng trying every filter on
-    // each row, which no setting of Qt's reaches.
+    // each row, which no setting of Qt's reaches; hence the encoding waits for a paste.
     writer.setQuality(85);
     if (!buffer.open(QIODevice::WriteOnly) || !writer.write(picture))
         throw Failure(kOutOfResourcesMessage);
     return bytes;
 }
 
+DeferredPng::DeferredPng(QImage picture)
+    : m_picture(std::move(picture))
+{
+}
+
+const QByteArray &DeferredPng::bytes() const
+{
+    // Asked from the event loop, on another program's behalf: a failure has no one to tell.
+    if (m_bytes.isEmpty()) {
+        try {
+            m_bytes = pngBytes(m_picture);
+        } catch (const Failure &) {
+        } catch (const std::bad_alloc &) {
+        }
+    }
+    return m_bytes;
+}
+
+namespace {
+
+constexpr QLatin1String kPngType("image/png");
+
+// The copy for Qt's clipboard: the PNG among its formats from the start, encoded when first
+// asked for. As PNG bytes rather than setImageData: Qt would offer every image format it can
+// write, the BMP and JPEG of a chart included, each encoded when a program merely asks the
+// list.
+class ChartMimeData : public QMimeData
+{
+    Q_OBJECT
+
+public:
+    explicit ChartMimeData(const ChartCopy &copy)
+        : m_png(copy.picture)
+    {
+        for (const QString &type : metafileMimeTypes())
+            setData(type, copy.metafile.bytes);
+        // Before the first pass there is no result to copy: nothing is offered as text then, as
+        // an empty text would paste nothing over a selection.
+        if (!copy.text.isEmpty())
+            setText(copy.text);
+    }
+
+    QStringList formats() const override { return QStringList { kPngType } + QMimeData::formats(); }
+
+protected:
+    QVariant retrieveData(const QString &type, QMetaType preferred) const override
+    {
+        if (type == kPngType)
+            return m_png.bytes();
+        return QMimeData::retrieveData(type, preferred);
+    }
+
+private:
+    DeferredPng m_png;
+};
+
+} // namespace
+
 QMimeData *chartMimeData(const ChartCopy &copy)
 {
-    auto data = std::make_unique<QMimeData>();
-    // As PNG bytes rather than setImageData: Qt would offer every image format it can write,
-    // the BMP and JPEG of a chart included, each encoded when a program merely asks the list.
-    data->setData(QStringLiteral("image/png"), pngBytes(copy.picture));
-    for (const QString &type : metafileMimeTypes())
-        data->setData(type, copy.metafile.bytes);
-    // Before the first pass there is no result to copy: nothing is offered as text then, as
-    // an empty text would paste nothing over a selection.
-    if (!copy.text.isEmpty())
-        data->setText(copy.text);
-    return data.release();
+    return new ChartMimeData(copy);
 }
 
 void putOnClipboard(const ChartCopy &copy, QWidget &window)

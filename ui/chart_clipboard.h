@@ -35,10 +35,27 @@ QStringList metafileMimeTypes();
 ChartCopy chartCopy(const ChartWidget &chart, const QStringList &lines,
                     const ScreenMetrics &screen);
 
-// The picture as PNG, with the metafile's resolution.
+// The picture as PNG, with the metafile's resolution. Throws a Failure ("Out of system
+// resources") where it cannot be encoded.
 QByteArray pngBytes(const QImage &picture);
 
-// The copy in the MIME types of Qt's clipboard: image/png, the metafile types and text/plain.
+// A picture's PNG, encoded when first asked for and then kept: Copy offers the PNG at once, and
+// only a program that pastes it pays for the encoding, once.
+class DeferredPng
+{
+public:
+    explicit DeferredPng(QImage picture);
+
+    // The PNG; empty where the picture cannot be encoded (asked again, it tries again).
+    const QByteArray &bytes() const;
+
+private:
+    QImage m_picture;
+    mutable QByteArray m_bytes;
+};
+
+// The copy in the MIME types of Qt's clipboard: image/png, the metafile types and text/plain,
+// the PNG encoded when a program first asks for it.
 QMimeData *chartMimeData(const ChartCopy &copy);
 
 // Puts the copy on the system clipboard for `window`. On Windows (the windows platform; the
@@ -48,7 +65,9 @@ QMimeData *chartMimeData(const ChartCopy &copy);
 void putOnClipboard(const ChartCopy &copy, QWidget &window);
 
 #ifdef Q_OS_WIN
-// The Windows clipboard through its own API, for the windows platform plugin.
+// The Windows clipboard through its own API, for the windows platform plugin. The PNG is
+// rendered when a program first asks for it, or when `window` goes while the copy is still on
+// the clipboard, so that it stays there after the program ends.
 void putOnWindowsClipboard(const ChartCopy &copy, QWidget &window);
 #endif
 

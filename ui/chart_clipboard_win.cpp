@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <cstring>
+#include <optional>
 #include <windows.h>
 
 namespace vizozeda {
@@ -128,23 +129,119 @@ bool setText(const QString &text)
                     globalCopy(lines.utf16(), SIZE_T(lines.size() + 1) * sizeof(char16_t)));
 }
 
+// A format offered without its data, which the clipboard's owner renders when asked: the call
+// returns no handle either way, and says by the last error whether it failed.
+bool setDelayed(UINT format)
+{
+    SetLastError(ERROR_SUCCESS);
+    SetClipboardData(format, nullptr);
+    return GetLastError() == ERROR_SUCCESS;
+}
+
+UINT pngFormat()
+{
+    static const UINT format = RegisterClipboardFormatW(L"PNG");
+    return format;
+}
+
+// The copy's owner on the clipboard: a message-only window, which Windows asks for the PNG
+// when a program first reads it (the format is put on the clipboard without data, "delayed
+// rendering"), and for every format still without data before the window goes. It goes with
+// the main window, at the latest as the program ends.
+class ClipboardOwner : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ClipboardOwner(QObject *parent)
+        : QObject(parent)
+    {
+        static const ATOM windowClass = [] {
+            WNDCLASSEXW c {};
+            c.cbSize = sizeof c;
+            c.lpfnWndProc = procedure;
+            c.hInstance = GetModuleHandleW(nullptr);
+            c.lpszClassName = L"VizozedaClipboardOwner";
+            return RegisterClassExW(&c);
+        }();
+        if (windowClass)
+            m_window = CreateWindowExW(0, MAKEINTATOM(windowClass), L"", 0, 0, 0, 0, 0,
+                                       HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (m_window)
+            SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~ClipboardOwner() override
+    {
+        if (m_window)
+            DestroyWindow(m_window); // which asks for the PNG, if it is still owed
+    }
+
+    HWND window() const { return m_window; }
+    // The picture whose PNG the clipboard is owed, after the clipboard was emptied for it.
+    void owe(const QImage &picture) { m_png.emplace(picture); }
+
+private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto *owner = reinterpret_cast<ClipboardOwner *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (!owner)
+            return DefWindowProcW(window, message, wParam, lParam);
+        switch (message) {
+        case WM_RENDERFORMAT: // the clipboard is open for the program that asks
+            if (wParam == pngFormat())
+                owner->render();
+            return 0;
+        case WM_RENDERALLFORMATS:
+            // Unless another program has taken the clipboard in the meantime.
+            if (OpenClipboard(window)) {
+                if (GetClipboardOwner() == window)
+                    owner->render();
+                CloseClipboard();
+            }
+            return 0;
+        case WM_DESTROYCLIPBOARD: // emptied, by another copy of ours or another program
+            owner->m_png.reset();
+            return 0;
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+        }
+    }
+
+    void render()
+    {
+        if (!m_png)
+            return;
+        const QByteArray &png = m_png->bytes();
+        if (!png.isEmpty())
+            setBlock(pngFormat(), globalCopy(png.constData(), SIZE_T(png.size())));
+    }
+
+    HWND m_window = nullptr;
+    std::optional<DeferredPng> m_png;
+};
+
 } // namespace
 
 void putOnWindowsClipboard(const ChartCopy &copy, QWidget &window)
 {
     if (copy.metafile.bytes.size() <= qsizetype(wmf::kPlaceableBytes))
         throw Failure(kOutOfResourcesMessage);
-    const QByteArray png = pngBytes(copy.picture);
-    const UINT pngFormat = RegisterClipboardFormatW(L"PNG");
+    auto *owner = window.findChild<ClipboardOwner *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!owner)
+        owner = new ClipboardOwner(&window);
+    if (!owner->window()) {
+        delete owner; // made again by the next copy
+        throw Failure(kOutOfResourcesMessage);
+    }
 
-    OpenClipboardScope clipboard(reinterpret_cast<HWND>(window.winId()));
+    OpenClipboardScope clipboard(owner->window());
     if (!clipboard.isOpen() || !EmptyClipboard())
         throw Failure(kOutOfResourcesMessage);
+    owner->owe(copy.picture);
     const METAFILEPICT frame = pictureFrame(copy.metafile.header);
     bool done = setEnhancedMetafile(copy.metafile, frame)
                 && setMetafilePicture(copy.metafile, frame)
-                && (pngFormat == 0
-                    || setBlock(pngFormat, globalCopy(png.constData(), SIZE_T(png.size()))));
+                && (pngFormat() == 0 || setDelayed(pngFormat()));
     if (done && !copy.text.isEmpty())
         done = setText(copy.text);
     if (!done) {
@@ -155,3 +252,5 @@ void putOnWindowsClipboard(const ChartCopy &copy, QWidget &window)
 }
 
 } // namespace vizozeda
+
+#include "chart_clipboard_win.moc"

@@ -29,11 +29,9 @@ namespace vizozeda {
 
 namespace {
 
-constexpr const char *kWriteError = "Stream write error";
-
 Failure cannotCreate(const QString &fileName)
 {
-    return Failure("Cannot create file " + fileName.toStdString());
+    return Failure(cannotCreateMessage(fileName.toStdString()));
 }
 
 } // namespace
@@ -305,7 +303,7 @@ void writeInPlace(const QString &fileName, int folder, const QByteArray &name,
         throw cannotCreate(fileName);
     // The old picture must fit under the size limit too, to be put back.
     if (!withinSizeLimit(st.st_size))
-        throw Failure(kWriteError);
+        throw Failure(kStreamWriteMessage);
     const int fd = file.get();
     const off_t size = bytes.size();
     const bool room = makeRoom(fd, st.st_size, bytes);
@@ -314,7 +312,7 @@ void writeInPlace(const QString &fileName, int folder, const QByteArray &name,
     written = written && flush(fd) && closeCopy(fd);
     if (!written) {
         restore(fd, kept, room);
-        throw Failure(kWriteError);
+        throw Failure(kStreamWriteMessage);
     }
 }
 
@@ -362,7 +360,7 @@ void writeResolved(const QString &fileName, int folderFd, const QByteArray &name
             || ::faccessat(folderFd, name.constData(), W_OK, AT_EACCESS) != 0))
         throw cannotCreate(fileName);
     if (!withinSizeLimit(bytes.size()))
-        throw Failure(kWriteError);
+        throw Failure(kStreamWriteMessage);
 
     // Only a refusal sends the picture into the old file itself: in place, a failure that
     // putting the old picture back meets too (a failing disk) loses it.
@@ -383,7 +381,7 @@ void writeResolved(const QString &fileName, int folderFd, const QByteArray &name
     }
     if (!finish(fd, bytes)) {
         ::unlinkat(folderFd, temporary.constData(), 0);
-        throw Failure(kWriteError);
+        throw Failure(kStreamWriteMessage);
     }
     if (::renameat(folderFd, temporary.constData(), folderFd, name.constData()) != 0) {
         const bool inPlace = exists && refused();
@@ -429,10 +427,10 @@ void writePictureFile(const QString &fileName, const QByteArray &bytes)
         throw cannotCreate(fileName);
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
-        throw Failure(kWriteError);
+        throw Failure(kStreamWriteMessage);
     }
     if (!file.commit())
-        throw Failure(kWriteError);
+        throw Failure(kStreamWriteMessage);
 }
 
 #endif

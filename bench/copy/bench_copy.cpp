@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copy (Ctrl+C) in the main window after a pass with the start-up texts: the whole command
-// ("copy"), and the chart's picture encoded as the clipboard's PNG ("png") beside the same
-// pixels through Qt's default PNG settings ("png_default"). The counter "bytes" is the PNG's
+// ("copy"), the command and its picture pasted ("copy_paste", which encodes the PNG), and the
+// chart's picture encoded as the clipboard's PNG ("png") beside the same pixels through Qt's
+// default PNG settings ("png_default"). The counter "bytes" is the PNG's
 // size. Run with QT_SCALE_FACTOR=2 for the picture at two device pixels per pixel; for
 // instruction counts, natively and under qemu, see count_instructions.sh.
 
 #include "chart_clipboard.h"
-#include "copy_window.h"
+#include "main_window.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -17,12 +18,20 @@ namespace {
 void copy(benchmark::State &state)
 {
     for (auto _ : state)
-        copybench::pressCopy();
+        benchwindow::pressCopy();
+}
+
+void copy_paste(benchmark::State &state)
+{
+    for (auto _ : state) {
+        benchwindow::pressCopy();
+        benchmark::DoNotOptimize(benchwindow::pastedPng().constData());
+    }
 }
 
 void png(benchmark::State &state)
 {
-    const QImage picture = copybench::chartPicture();
+    const QImage picture = benchwindow::chartPicture();
     qsizetype bytes = 0;
     for (auto _ : state) {
         const QByteArray encoded = vizozeda::pngBytes(picture);
@@ -34,7 +43,7 @@ void png(benchmark::State &state)
 
 void png_default(benchmark::State &state)
 {
-    const QImage picture = copybench::chartPicture();
+    const QImage picture = benchwindow::chartPicture();
     qsizetype bytes = 0;
     for (auto _ : state) {
         QByteArray encoded;
@@ -50,6 +59,7 @@ void png_default(benchmark::State &state)
 } // namespace
 
 BENCHMARK(copy)->Unit(benchmark::kMillisecond);
+BENCHMARK(copy_paste)->Unit(benchmark::kMillisecond);
 BENCHMARK(png)->Unit(benchmark::kMillisecond);
 BENCHMARK(png_default)->Unit(benchmark::kMillisecond);
 
@@ -58,11 +68,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (!copybench::openSolvedWindow())
+    if (!benchwindow::openSolvedWindow())
         return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    copybench::closeWindow();
+    benchwindow::closeWindow();
     return 0;
 }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// For count_instructions.sh: copy_probe copy|png|png_default COUNT opens the main window as
-// bench_copy does, does the operation once to load what it loads the first time, then COUNT
-// times more in operate(), and ends.
+// For count_instructions.sh: copy_probe copy|copy_paste|png|png_default COUNT opens the main
+// window as bench_copy does and counts the operation (counted.h). Not the start-up, whose count
+// follows how long its waits take.
 
 #include "chart_clipboard.h"
-#include "copy_window.h"
+#include "counted.h"
+#include "main_window.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -14,39 +15,30 @@
 #include <cstring>
 #include <functional>
 
-namespace {
-
-// What count_instructions.sh counts: this function's instructions (callgrind's
-// --toggle-collect), or under qemu those run between its two lines on standard error. Not the
-// start-up, whose count follows how long its waits take, nor the first operation, which loads
-// what it needs.
-__attribute__((noinline)) void operate(const std::function<void()> &operation, int count)
-{
-    std::fputs("copy_probe: counting\n", stderr);
-    for (int i = 0; i < count; ++i)
-        operation();
-    std::fputs("copy_probe: counted\n", stderr);
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: copy_probe copy|png|png_default COUNT\n");
+        std::fprintf(stderr, "usage: copy_probe copy|copy_paste|png|png_default COUNT\n");
         return 2;
     }
     const char *what = argv[1];
     const int count = std::atoi(argv[2]);
-    if (!copybench::openSolvedWindow())
+    if (!benchwindow::openSolvedWindow())
         return 1;
-    const QImage picture = copybench::chartPicture();
+    const QImage picture = benchwindow::chartPicture();
     std::function<void()> operation;
     if (std::strcmp(what, "copy") == 0) {
-        operation = copybench::pressCopy;
+        operation = benchwindow::pressCopy;
+    } else if (std::strcmp(what, "copy_paste") == 0) {
+        // What a program that pastes the picture makes Copy do: its PNG asked for.
+        operation = [] {
+            benchwindow::pressCopy();
+            if (benchwindow::pastedPng().isEmpty())
+                std::abort();
+        };
     } else if (std::strcmp(what, "png") == 0) {
         operation = [&picture] { vizozeda::pngBytes(picture); };
     } else if (std::strcmp(what, "png_default") == 0) {
@@ -60,8 +52,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "copy_probe: no operation %s\n", what);
         return 2;
     }
-    operation();
-    operate(operation, count);
-    copybench::closeWindow();
+    benchprobe::runCounted(operation, count);
+    benchwindow::closeWindow();
     return 0;
 }

@@ -1,71 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Instructions of one Copy (Ctrl+C) and of one encoding of its picture as PNG, Copy's own and
-# Qt's default: counted rather than timed, so that the figures hold on a loaded machine and
-# under emulation alike.
+# Instructions of one Copy (Ctrl+C), of one encoding of its picture as PNG, Copy's own and
+# Qt's default, and of a Copy with the PNG asked for as a paste asks (see
+# ../support/count_instructions.sh).
 #
 #   bench/copy/count_instructions.sh BUILD [COUNT]
 #
-# BUILD is a build folder with the benchmarks: build/release, or build/arm64 (made by
-# scripts/test-arm64.sh). A native build's copy_probe runs under valgrind's callgrind; the
-# arm64 build's under the qemu-aarch64 it was configured with, which logs each block of code
-# it translates (its instructions) and each block it runs: awk sums those run between the
-# probe's two marks from the pipe, and nothing is written to disk. Each figure is the count of
-# COUNT operations (default 4) after a first one, divided by COUNT. QT_SCALE_FACTOR=2 counts
-# the picture at two device pixels per pixel.
+# QT_SCALE_FACTOR=2 counts the picture at two device pixels per pixel.
 set -euo pipefail
-build=${1:?usage: count_instructions.sh BUILD [COUNT]}
-count=${2:-4}
-probe=$build/bench/copy/copy_probe
-if [ ! -x "$probe" ]; then
-    echo "count_instructions: no $probe: build the bench target" >&2
-    exit 1
-fi
-cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
-qemu=$(cached VIZOZEDA_QEMU_AARCH64)
-sysroot=$(cached VIZOZEDA_ARM64_SYSROOT)
-export QT_QPA_PLATFORM=offscreen
-
-# qemu's log: "IN:" then one "0xADDRESS:  WORD  mnemonic" line an instruction, up to a blank
-# line, for a block translated; "Trace CPU: HOST [BASE/ADDRESS/FLAGS/CFLAGS]" for a block run.
-# Without chaining (nochain) every block run is logged. The probe's marks come down the same
-# pipe, in order.
-# shellcheck disable=SC2016 # awk's own fields and variables
-blocks='
-/^IN:/ { listing = 1; first = ""; next }
-listing && /^0x[0-9a-f]+:/ {
-    a = substr($1, 3, length($1) - 3); sub(/^0+/, "", a)
-    if (first == "") { first = a; size[first] = 0 }
-    size[first]++
-    next
-}
-listing && /^$/ { listing = 0; next }
-/^copy_probe: counting$/ { counting = 1; next }
-/^copy_probe: counted$/ { counting = 0; next }
-counting && /^Trace / {
-    f = $0; sub(/^[^[]*\[/, "", f); split(f, part, "/"); a = part[2]; sub(/^0+/, "", a)
-    if (!(a in size)) unknown++
-    total += size[a]
-}
-END { if (unknown) print "count_instructions: " unknown " blocks run unlisted" > "/dev/stderr"; print total }'
-
-instructions() {
-    if [ -n "$qemu" ]; then
-        "$qemu" -L "$sysroot" -E QT_PLUGIN_PATH="$sysroot/usr/lib/aarch64-linux-gnu/qt6/plugins" \
-            -d in_asm,exec,nochain "$probe" "$@" 2>&1 >/dev/null | LC_ALL=C awk "$blocks"
-    else
-        valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect='*operate*' \
-            "$probe" "$@" 2>&1 >/dev/null |
-            awk '/Collected :/ { print $NF }'
-    fi
-}
-
-echo "count_instructions: $probe${qemu:+ under $qemu}, $count operations"
-for what in copy png png_default; do
-    counted=$(instructions "$what" "$count")
-    if ! [[ $counted =~ ^[0-9]+$ ]] || [ "$counted" -eq 0 ]; then
-        echo "count_instructions: copy_probe $what did not run to its end" >&2
-        exit 1
-    fi
-    echo "$what $((counted / count)) instructions"
-done
+exec "$(dirname "$0")/../support/count_instructions.sh" "${1:?usage: count_instructions.sh BUILD [COUNT]}" \
+    bench/copy/copy_probe "${2:-4}" copy copy_paste png png_default

@@ -3,8 +3,8 @@
 // The slow reference: every square and every segment of a series, one by one.
 
 #include "chart_layout.h"
-#include "chart_renderer.h"
 #include "series_data.h"
+#include "series_drawing.h"
 
 #include <QPainter>
 
@@ -13,7 +13,7 @@ inline void drawNaively(QPainter &painter, const vizozeda::SeriesData &series,
 {
     using namespace vizozeda;
     painter.save();
-    ChartRenderer::setSeriesLook(painter);
+    setSeriesLook(painter);
     const int h = chartstyle::kPointHalfSize;
     const auto point = [&](std::uint64_t i) {
         return QPoint(mapper.pixelX(series.x(i)), mapper.pixelY(series.y(i)));

@@ -84,6 +84,7 @@ private slots:
     void copiesChartAndResults_data();
     void copiesChartAndResults();
     void beforeFirstStartCopiesEmptyChart();
+    void pastesTheChartAsCopied();
     void selectionCopiesOnlySelection();
 
 private:
@@ -194,6 +195,29 @@ void TestClipboard::beforeFirstStartCopiesEmptyChart()
     QVERIFY(data);
     QVERIFY(!data->hasText());
     checkChart(*data);
+    QCOMPARE(closer.texts(), QStringList());
+}
+
+void TestClipboard::pastesTheChartAsCopied()
+{
+    ModalCloser closer;
+    click("BitBtn1");
+    pressCopy(child<QWidget>("BitBtn1"));
+    QImage copied = chartOnScreen();
+    copied.setDevicePixelRatio(1);
+    // Another pass draws another chart before a program asks for the picture.
+    setField("Edit1", "2");
+    click("BitBtn1");
+    QVERIFY(chartOnScreen() != copied);
+
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    const QByteArray png = data->data(QStringLiteral("image/png"));
+    QImage picture;
+    QVERIFY(picture.loadFromData(png, "PNG"));
+    QCOMPARE(picture.convertToFormat(QImage::Format_RGB32), copied);
+    // Encoded once: asked again, it hands over the same bytes, not another encoding of them.
+    QCOMPARE(data->data(QStringLiteral("image/png")).constData(), png.constData());
     QCOMPARE(closer.texts(), QStringList());
 }
 

@@ -7,6 +7,7 @@
 #include "chart_widget.h"
 #include "main_window_controls.h"
 #include "modal_closer.h"
+#include "paint_counter.h"
 #include "reader_sentences.h"
 
 #include <QAccessible>
@@ -23,24 +24,9 @@
 using namespace mainwindow;
 
 using testsupport::ModalCloser;
+using testsupport::PaintCounter;
 
 namespace {
-
-// Counts the paintings of a widget.
-class PaintCounter : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // What the chart's description says of the chart and its view, without the shape sentence that
 // follows it (tst_main_window_reading checks that).
@@ -440,10 +426,12 @@ void MainWindowAccessibilityTest::chartKeys()
     QVERIFY(chart->isZoomed());
     QCOMPARE(chartFacts(chart->accessibleDescription()),
              QString(automatic).replace("автоматический", "изменён, " + ranges));
-    // A zoom moves to its range in steps, as the mouse's does; a scroll is one redraw.
-    if (animated)
-        QVERIFY2(counter.paints >= ChartWidget::kZoomSteps,
-                 qPrintable(QString::number(counter.paints)));
+    // A zoom moves to its range on the screen after the key has returned, as the mouse's does.
+    if (animated) {
+        QVERIFY(chart->isAnimating());
+        QTRY_VERIFY(!chart->isAnimating());
+        QVERIFY(counter.paints > 0);
+    }
     QCOMPARE(QApplication::focusWidget(), start);
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     QCOMPARE(announcement(), "Масштаб изменён, " + ranges + ".");

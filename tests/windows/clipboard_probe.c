@@ -6,6 +6,7 @@
 //   text UTF-8 TEXT                         (CF_UNICODETEXT, line breaks as "\n")
 // and "missing NAME" for a format that is not there. Exit status 0 when all four are there,
 // 1 otherwise, 2 when the clipboard cannot be opened.
+// Usage: clipboard_probe [PNG_FILE]; with PNG_FILE, the PNG's bytes are also written there.
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>
@@ -36,7 +37,7 @@ static void enhancedMetafile(void)
            header.rclFrame.bottom - header.rclFrame.top, (unsigned)header.nBytes);
 }
 
-static void png(UINT format)
+static void png(UINT format, const char *file)
 {
     HANDLE h = format ? GetClipboardData(format) : NULL;
     const unsigned char *b = h ? (const unsigned char *)GlobalLock(h) : NULL;
@@ -49,6 +50,14 @@ static void png(UINT format)
     unsigned long w = (unsigned long)b[16] << 24 | b[17] << 16 | b[18] << 8 | b[19];
     unsigned long v = (unsigned long)b[20] << 24 | b[21] << 16 | b[22] << 8 | b[23];
     printf("png %lu %lu\n", w, v);
+    if (file) {
+        FILE *out = fopen(file, "wb");
+        size_t size = GlobalSize(h);
+        if (!out || fwrite(b, 1, size, out) != size)
+            printf("png not written to %s\n", file);
+        if (out)
+            fclose(out);
+    }
     GlobalUnlock(h);
 }
 
@@ -73,7 +82,7 @@ static void text(void)
     printf("text %s\n", bytes > 0 ? utf8 : "");
 }
 
-int main(void)
+int main(int argc, char **argv)
 {
     int attempt;
     BOOL open = FALSE;
@@ -90,7 +99,7 @@ int main(void)
               && IsClipboardFormatAvailable(pngFormat);
     metafilePicture();
     enhancedMetafile();
-    png(pngFormat);
+    png(pngFormat, argc > 1 ? argv[1] : NULL);
     text();
     CloseClipboard();
     fflush(stdout);
