@@ -9,15 +9,10 @@
 # pressed and the program closed unasked, and the zoomed chart's PNG must still be there.
 # Usage: clipboard_under_wine.sh ZIP CLIPBOARD_PROBE_EXE
 set -euo pipefail
-# Debian's wine 10 in unstable names no wineserver on PATH; it lives with Wine's libraries.
-PATH=$PATH:/usr/lib/x86_64-linux-gnu/wine:/usr/lib/wine
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../desktop.sh
 . "$here/../desktop.sh"
-# A server left running for a shared prefix (by the tests before) ends first: the one started
-# in the namespaces below could not see it and would run beside it.
-[ -z "${WINEPREFIX:-}" ] || end_wine_server
-own_namespaces "$0" "$@"
+own_wine_namespaces "$0" "$@"
 zip=$(realpath "$1")
 probe=$(realpath "$2")
 title='Квадратные уравнения с графиком'
@@ -27,10 +22,7 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
-export WINEPREFIX=${WINEPREFIX:-$work/wine} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-# The Wine server ends before the display it draws on.
-at_end end_wine_server
-unset WINEPATH QT_QPA_PLATFORM QT_PLUGIN_PATH QT_SCALE_FACTOR
+wine_session
 
 start_xvfb 1024x768 || exit 1
 start_openbox || exit 1
