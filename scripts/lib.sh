@@ -4,8 +4,8 @@
 #   . "$(dirname "$0")/lib.sh"
 # It sets root (the checkout's top folder) and jobs, and defines run, configure_release and
 # locked; for Debian's archive candidate, debian_suite and debian_mirror; for programs of other
-# architectures fetch_emulators and emulator; and for the packages source_date_epoch, copy_checkout and
-# debian_package.
+# architectures fetch_emulators and emulator; and for the packages source_date_epoch,
+# copy_checkout and debian_package.
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -80,10 +80,11 @@ debian_suite() {
 debian_mirror() {
     local mirror
     # shellcheck disable=SC2016 # apt's own placeholders
-    mirror=$(apt-get indextargets --format '$(LABEL) $(RELEASE) $(REPO_URI)' \
-        'Identifier: Packages' | awk '$1 == "Debian" && $2 !~ /-/ { sub(/\/$/, "", $3); print $3; exit }')
+    mirror=$(apt-get indextargets --format '$(LABEL) $(RELEASE) $(REPO_URI)' 'Identifier: Packages' \
+        | awk '$1 == "Debian" && $2 !~ /-/ { sub(/\/$/, "", $3); print $3; exit }')
     if [ -z "$mirror" ]; then
-        echo "$(basename "$0"): no Debian mirror in this machine's apt sources (run apt-get update?)" >&2
+        echo "$(basename "$0"): no Debian mirror in this machine's apt sources" \
+            "(run apt-get update?)" >&2
         return 1
     fi
     echo "$mirror"
@@ -142,13 +143,14 @@ _emulator_in() {
 # of earlier checkouts holds is taken over by hard links, not fetched again.
 _fetch_emulators() {
     local package version tree earlier
+    local arches_cache=${VIZOZEDA_ARCHES_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vizozeda-arches}
     for package in qemu-user-static qemu-user; do
         if ! version=$(candidate "$package"); then
             echo "$(basename "$0"): apt offers no $package"
             continue
         fi
         tree=$qemu_cache/${package}_${version//:/_}
-        earlier=${VIZOZEDA_ARCHES_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vizozeda-arches}/qemu/${tree##*/}
+        earlier=$arches_cache/qemu/${tree##*/}
         if [ -f "$tree/.unpacked" ]; then
             echo "$(basename "$0"): emulators from $package $version, cached in $tree"
         else
@@ -170,9 +172,11 @@ _fetch_emulators() {
             _qemu_tree=$tree
             return 0
         fi
-        echo "$(basename "$0"): $package $version holds no static emulators; trying the next package"
+        echo "$(basename "$0"): $package $version holds no static emulators;" \
+            "trying the next package"
     done
-    echo "$(basename "$0"): no Debian package offers qemu-user's static emulators (apt-get update first?)" >&2
+    echo "$(basename "$0"): no Debian package offers qemu-user's static emulators" \
+        "(apt-get update first?)" >&2
     return 1
 }
 
