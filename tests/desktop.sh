@@ -271,7 +271,7 @@ start_openbox() {
 
 find_window() {
     _window=
-    wait_until "$2" _window_shown "$1" "${3:-}"
+    wait_until "$2" _window_shown "$1" "${3:-}" || true
     [ -n "$_window" ] && echo "$_window"
 }
 # Searched again when a window goes away under the search (X's BadWindow).
