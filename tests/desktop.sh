@@ -19,7 +19,8 @@
 # accessibility settings take part, and exits with its status.
 #
 # own_wine_namespaces "$0" "$@": in place of own_namespaces, for a test that runs Windows
-# programs; wine_session, after desktop_work: Wine set up for them (below).
+# programs; wine_session, after desktop_work: Wine set up for them (below);
+# start_windows_program ZIP: the program from its zip under Wine.
 #
 # desktop_work NAME: makes the work folder $work and arranges for the end: on a failure the
 # files in $work and a picture of the screen are kept in NAME.failure beside where the script
@@ -34,6 +35,7 @@
 # tests goes through it.
 # find_window TITLE_PATTERN SECONDS [PID]: the id of a shown window whose title matches; given
 # PID, the search ends when that process does.
+# placeable_saved FILE: waits until FILE is a placeable metafile (as Save chart writes it).
 # settled_picture WINDOW GEOMETRY [BEFORE]: waits until the window's area GEOMETRY
 # (WxH+X+Y) is painted and looks the same twice in a row, and other than BEFORE where given;
 # prints its digest.
@@ -116,6 +118,22 @@ wine_session() {
     export WINEPREFIX=${WINEPREFIX:-$work/wine} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
     unset WINEPATH QT_QPA_PLATFORM QT_PLUGIN_PATH QT_SCALE_FACTOR
     at_end end_wine_server
+}
+
+# The program unpacked from its zip into $work/unpacked and started in its folder, which folder
+# then names, with its output in $work/windows.log; windows_pid is its process, which ends with
+# the Wine server, without a word from the shell.
+start_windows_program() {
+    mkdir "$work/unpacked"
+    (cd "$work/unpacked" && cmake -E tar xf "$1")
+    folder=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d)
+    if [ ! -f "$folder/vizozeda.exe" ]; then
+        echo "no vizozeda.exe in the zip's folder" >&2
+        return 1
+    fi
+    (cd "$folder" && exec wine vizozeda.exe </dev/null >"$work/windows.log" 2>&1) &
+    windows_pid=$!
+    disown "$windows_pid"
 }
 
 # Fresh /tmp, /dev/shm and /var/lib/xkb. What the test reaches under the old /tmp (its own
@@ -279,6 +297,10 @@ _window_shown() {
     _window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
     [ -n "$_window" ] || { [ -n "$2" ] && ! kill -0 "$2" 2>/dev/null; }
 }
+
+# A placeable metafile begins with its key, 0x9AC6CDD7, little-endian.
+_placeable() { [ "$(od -An -tx1 -N4 "$1" 2>/dev/null | tr -d ' ')" = d7cdc69a ]; }
+placeable_saved() { wait_until 10 _placeable "$1"; }
 
 settled_picture() {
     _picture='' _last_picture=''

@@ -27,13 +27,7 @@ wine_session
 start_xvfb 1024x768 || exit 1
 start_openbox || exit 1
 
-mkdir "$work/unpacked"
-(cd "$work/unpacked" && cmake -E tar xf "$zip")
-folder=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d)
-[ -f "$folder/vizozeda.exe" ] || fail "no vizozeda.exe in the zip's folder"
-(cd "$folder" && exec wine vizozeda.exe </dev/null >"$work/windows.log" 2>&1) &
-program=$!
-disown "$program" # ended with the Wine server
+start_windows_program "$zip" || fail "the program did not start"
 
 window=$(find_window "^$title\$" 60) || { cat "$work/windows.log" >&2; fail "no window titled '$title'"; }
 xdotool windowactivate --sync "$window" 2>/dev/null || true
@@ -48,9 +42,7 @@ solved=$(settled_picture "$window" "$chart" "$before") || fail "Start drew no ch
 shot() { import -window "$window" -crop "$chart" +repage "$work/$1.png"; }
 shot solved
 click 188 424 # Save chart (BitBtn3): Grafic1.wmf, the picture the copy must hold
-wait_until 10 test -s "$folder/Grafic1.wmf" || true
-[ "$(od -An -tx1 -N4 "$folder/Grafic1.wmf" 2>/dev/null | tr -d ' ')" = d7cdc69a ] \
-    || fail "Save chart wrote no placeable Grafic1.wmf"
+placeable_saved "$folder/Grafic1.wmf" || fail "Save chart wrote no placeable Grafic1.wmf"
 xdotool key --window "$window" --clearmodifiers ctrl+c
 
 # The saved picture's frame in 0.01 mm, from its placeable header: the bounding box (signed
@@ -100,7 +92,7 @@ shot zoomed
 xdotool key --window "$window" --clearmodifiers ctrl+c
 # Closed as by its close box (taskkill without /f sends the window WM_CLOSE).
 wine taskkill /im vizozeda.exe >/dev/null 2>&1 || true
-running() { [ -e "/proc/$program" ] && [[ $(ps -o stat= -p "$program") != Z* ]]; }
+running() { [ -e "/proc/$windows_pid" ] && [[ $(ps -o stat= -p "$windows_pid") != Z* ]]; }
 ended() { ! running; }
 wait_until 30 ended || fail "the program did not end when its window was closed"
 probe "$work/after_exit.png"

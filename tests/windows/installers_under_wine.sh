@@ -97,8 +97,7 @@ run_shortcut() { # lnk
     xdotool mousemove --window "$window" 72 424 click 1 # Start (BitBtn1)
     settled_picture "$window" 565x246+3+3 "$before" >/dev/null || fail "Start drew no chart"
     xdotool mousemove --window "$window" 188 424 click 1 # Save chart (BitBtn3)
-    wait_until 10 test -s "$documents/Grafic1.wmf" || true
-    [ "$(od -An -tx1 -N4 "$documents/Grafic1.wmf" 2>/dev/null | tr -d ' ')" = d7cdc69a ] \
+    placeable_saved "$documents/Grafic1.wmf" \
         || fail "Save chart wrote no placeable Grafic1.wmf in Documents: $(ls "$documents")"
     # Closed as the user would; Wine's own helpers stay, so its server is ended after.
     xdotool windowclose "$window" 2>/dev/null || true

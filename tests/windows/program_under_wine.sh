@@ -67,19 +67,11 @@ program_window() { # pid log
 }
 save_chart() { # window folder
     click "$1" 188 424 # Save chart (BitBtn3)
-    wait_until 10 test -s "$2/Grafic1.wmf" || true
-    [ "$(od -An -tx1 -N4 "$2/Grafic1.wmf" 2>/dev/null | tr -d ' ')" = d7cdc69a ] \
-        || fail "Save chart wrote no placeable Grafic1.wmf in $2"
+    placeable_saved "$2/Grafic1.wmf" || fail "Save chart wrote no placeable Grafic1.wmf in $2"
 }
 
 # --- Windows ---------------------------------------------------------------------------
-mkdir "$work/unpacked"
-(cd "$work/unpacked" && cmake -E tar xf "$zip")
-folder=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d)
-[ -f "$folder/vizozeda.exe" ] || fail "no vizozeda.exe in the zip's folder"
-(cd "$folder" && exec wine vizozeda.exe </dev/null >"$work/windows.log" 2>&1) &
-windows_pid=$!
-disown "$windows_pid" # ended with the Wine server, without a word from the shell
+start_windows_program "$zip" || fail "the program did not start"
 window=$(program_window "$windows_pid" "$work/windows.log")
 echo "Windows program: window $window"
 drive "$window"

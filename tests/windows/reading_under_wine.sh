@@ -28,13 +28,7 @@ start_openbox || exit 1
 start_sound_server || fail "no sound server"
 record_sound "$work/sound.raw" || fail "no recording"
 
-mkdir "$work/unpacked"
-(cd "$work/unpacked" && cmake -E tar xf "$zip")
-folder=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d)
-[ -f "$folder/vizozeda.exe" ] || fail "no vizozeda.exe in the zip's folder"
-(cd "$folder" && exec wine vizozeda.exe </dev/null >"$work/windows.log" 2>&1) &
-windows_pid=$!
-disown "$windows_pid" # ended with the Wine server, without a word from the shell
+start_windows_program "$zip" || fail "the program did not start"
 window=$(find_window "^$title\$" 60) || { cat "$work/windows.log" >&2; fail "no window"; }
 active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }
 wait_until 30 active || fail "the window did not become active"
