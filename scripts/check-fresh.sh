@@ -37,14 +37,8 @@ if ! command -v debootstrap >/dev/null; then
     run env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends debootstrap
 fi
 
-# The mirror of this machine's own release, as apt reads it from its sources (either format).
-# shellcheck disable=SC2016 # apt's own placeholders
-mirror=$(apt-get indextargets --format '$(LABEL) $(RELEASE) $(REPO_URI)' 'Identifier: Packages' \
-    | awk '$1 == "Debian" && $2 !~ /-/ { print $3; exit }')
-if [ -z "$mirror" ]; then
-    echo "check-fresh: no Debian mirror in this machine's apt sources (run apt-get update?)" >&2
-    exit 1
-fi
+# The mirror of this machine's own release.
+mirror=$(debian_mirror)
 
 dir=${VIZOZEDA_FRESH_DIR:-/var/tmp/vizozeda-fresh}
 mkdir -p "$dir"

@@ -78,11 +78,9 @@ if [ "${1:-}" = --arches ]; then
         g++-mipsel-linux-gnu)
 fi
 
-# Both read the whole answer: grep -q in a pipe would leave before the writer finishes, and
+# It reads the whole answer: grep -q in a pipe would leave before the writer finishes, and
 # pipefail would count the writer's broken pipe as a "no".
 installed() { [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]; }
-# Whether the package lists apt has now offer a version of the package.
-available() { [[ $(apt-cache policy "$1" 2>/dev/null) =~ Candidate:\ [^\(] ]]; }
 
 missing=()
 for p in "${packages[@]}"; do
@@ -92,7 +90,7 @@ done
 optional_missing() {
     local p
     for p in "${where_available[@]}"; do
-        if ! installed "$p" && available "$p"; then
+        if ! installed "$p" && candidate "$p" >/dev/null; then
             echo "$p"
         fi
     done

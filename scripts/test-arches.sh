@@ -6,11 +6,9 @@
 #
 #   scripts/test-arches.sh [ARCH...]    Debian's names (arm64 armhf ...); all by default
 #
-# The static emulators come from Debian's package, fetched with apt-get download and
-# unpacked into the cache with dpkg-deb: never installed, as its maintainer scripts would
-# register them with the kernel's binfmt_misc, which the whole machine shares.
-# VIZOZEDA_ARCHES_CACHE: the cache of the emulators and of each target's GoogleTest
-# (default ~/.cache/vizozeda-arches); VIZOZEDA_JOBS: parallel jobs (default nproc).
+# The static emulators come from Debian's package, unpacked, never installed (emulator in
+# lib.sh). VIZOZEDA_ARCHES_CACHE: the cache of each target's GoogleTest (default
+# ~/.cache/vizozeda-arches); VIZOZEDA_JOBS: parallel jobs (default nproc).
 # shellcheck disable=SC2317 # functions run through locked (lib.sh)
 set -euo pipefail
 # shellcheck source=lib.sh
@@ -49,74 +47,6 @@ if [ $# -gt 0 ]; then
     targets=("${chosen[@]}")
 fi
 
-candidate() {
-    local policy
-    policy=$(apt-cache policy "$1" 2>/dev/null)
-    [[ $policy =~ Candidate:\ ([^[:space:]]+) ]] && [ "${BASH_REMATCH[1]}" != "(none)" ] &&
-        echo "${BASH_REMATCH[1]}"
-}
-
-# Whether a file is a statically linked program (one without a program interpreter).
-is_static() {
-    local headers
-    [ -f "$1" ] || return 1
-    headers=$(LC_ALL=C readelf -lW "$1" 2>/dev/null) || return 1
-    [[ $headers != *"program interpreter"* ]]
-}
-
-# The unpacked package's emulator for qemu's name $2, under the tree $1: qemu-NAME-static
-# (Debian 12's qemu-user-static) or qemu-NAME (Debian 13's qemu-user, built statically).
-emulator_in() {
-    local tree=$1 name file target
-    for name in "qemu-$2-static" "qemu-$2"; do
-        file=$tree/usr/bin/$name
-        if [ -L "$file" ]; then
-            target=$(readlink "$file")
-            case $target in
-                /*) file=$tree$target ;;
-                *) file=$tree/usr/bin/$target ;;
-            esac
-        fi
-        if is_static "$file"; then
-            echo "$file"
-            return 0
-        fi
-    done
-    return 1
-}
-
-# Sets $qemu_tree to an unpacked package that holds the static emulators, fetched when the
-# cache has none of the version apt offers now. Debian 12 has them in qemu-user-static;
-# later releases in qemu-user, with qemu-user-static a transitional package.
-fetch_emulators() {
-    local package version tree download
-    for package in qemu-user-static qemu-user; do
-        if ! version=$(candidate "$package"); then
-            echo "arches: apt offers no $package"
-            continue
-        fi
-        tree=$cache/qemu/${package}_${version//:/_}
-        if [ -f "$tree/.unpacked" ]; then
-            echo "arches: emulators from $package $version, cached in $tree"
-        else
-            rm -rf "$tree" "$tree.download"
-            download=$tree.download
-            mkdir -p "$download"
-            (cd "$download" && run apt-get download "$package=$version")
-            run dpkg-deb -x "$download"/*.deb "$tree"
-            rm -rf "$download"
-            touch "$tree/.unpacked"
-        fi
-        if emulator_in "$tree" aarch64 >/dev/null; then
-            qemu_tree=$tree
-            return 0
-        fi
-        echo "arches: $package $version holds no static emulators; trying the next package"
-    done
-    echo "arches: no Debian package offers qemu-user's static emulators (apt-get update first?)" >&2
-    return 1
-}
-
 # Prints the install prefix of GoogleTest built from Debian's source with the cross
 # compiler of triplet $1, building it when the cache has none for this source, compiler and
 # toolchain file.
@@ -153,7 +83,7 @@ build_googletest() {
     echo "$key" >"$prefix/.key"
 }
 
-locked "$cache/lock" fetch_emulators
+fetch_emulators
 summary=()
 failed=0
 for t in "${targets[@]}"; do
@@ -166,8 +96,8 @@ for t in "${targets[@]}"; do
     build=$root/build/arch-$arch
     log=$build.log
     mkdir -p "$root/build"
-    if ! qemu=$(emulator_in "$qemu_tree" "$qemu_name"); then
-        summary+=("arches: $arch: FAILED: no static qemu-$qemu_name in $qemu_tree")
+    if ! qemu=$(emulator "$qemu_name"); then
+        summary+=("arches: $arch: FAILED: no static qemu-$qemu_name")
         failed=1
         continue
     fi

@@ -50,13 +50,8 @@ version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
 
 # The root the tests run in: this machine's release, from the mirror its apt uses.
 mkdir -p "$cache/archives/partial"
-# Unstable's os-release names the next release ("forky/sid"): its suite is sid.
-# shellcheck disable=SC1091
-codename=$(. /etc/os-release && if [[ ${PRETTY_NAME:-} == */sid ]]; then echo sid
-    else echo "${VERSION_CODENAME:-}"; fi)
-# shellcheck disable=SC2016
-mirror=$(apt-get indextargets --format '$(LABEL) $(RELEASE) $(REPO_URI)' 'Identifier: Packages' \
-    | awk '$1 == "Debian" && $2 !~ /-/ { print $3; exit }')
+codename=$(debian_suite)
+mirror=$(debian_mirror)
 architecture=$(dpkg --print-architecture)
 tarball=$cache/$codename-$architecture.tar
 apt_options=()

@@ -11,8 +11,6 @@
 # are skipped with a line saying so (status 77). VIZOZEDA_JOBS sets the parallel jobs (default:
 # one per CPU).
 set -euo pipefail
-# Debian's wine 10 in unstable names no wineserver on PATH; it lives with Wine's libraries.
-PATH=$PATH:/usr/lib/x86_64-linux-gnu/wine:/usr/lib/wine
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 build=$root/build/windows
@@ -36,6 +34,7 @@ if [ "${1:-}" != --run ]; then
 fi
 # shellcheck source=../tests/desktop.sh
 . "$root/tests/desktop.sh"
+wine_on_path
 own_namespaces "$0" "$@"
 
 work=$(mktemp -d)

@@ -14,6 +14,14 @@
 # gives no such namespaces, the script says so in one line and exits 77, which CTest counts as
 # a skip.
 #
+# own_bus "$0" "$@": next, for a test that needs a session bus (the accessibility bus, Orca):
+# runs the calling script again on a bus of its own, so that no desktop's reader or
+# accessibility settings take part, and exits with its status.
+#
+# own_wine_namespaces "$0" "$@": in place of own_namespaces, for a test that runs Windows
+# programs; wine_session, after desktop_work: Wine set up for them (below);
+# start_windows_program ZIP: the program from its zip under Wine.
+#
 # desktop_work NAME: makes the work folder $work and arranges for the end: on a failure the
 # files in $work and a picture of the screen are kept in NAME.failure beside where the script
 # was started (the test's folder in the build tree, under CTest), and removed by a pass; then
@@ -22,8 +30,12 @@
 #
 # start_xvfb [WIDTHxHEIGHT], start_openbox [ARGUMENTS...]: an X server on a free display, which
 # DISPLAY then names, and a window manager on it, each waited for.
-# wait_until SECONDS COMMAND...: runs COMMAND until it succeeds, for at most SECONDS (scaled).
-# find_window TITLE_PATTERN SECONDS [PID]: the id of a shown window whose title matches.
+# wait_until SECONDS COMMAND...: runs COMMAND every tenth of a second until it succeeds, for at
+# most SECONDS (scaled) however long COMMAND takes; fails when the time is up. Every wait of the
+# tests goes through it.
+# find_window TITLE_PATTERN SECONDS [PID]: the id of a shown window whose title matches; given
+# PID, the search ends when that process does.
+# placeable_saved FILE: waits until FILE is a placeable metafile (as Save chart writes it).
 # settled_picture WINDOW GEOMETRY [BEFORE]: waits until the window's area GEOMETRY
 # (WxH+X+Y) is painted and looks the same twice in a row, and other than BEFORE where given;
 # prints its digest.
@@ -75,6 +87,53 @@ own_namespaces() {
     fi
     exec unshare "${flags[@]}" "${more[@]}" -- \
         env VIZOZEDA_OWN_NAMESPACES=new "$BASH" "$script" "$@"
+}
+
+own_bus() {
+    [ -z "${VIZOZEDA_OWN_BUS:-}" ] || return 0
+    local script=$1 status=0
+    shift
+    # Not exec'd: the first process of the namespace takes in what others leave behind, which
+    # the bus's runner would report.
+    env VIZOZEDA_OWN_BUS=1 dbus-run-session -- "$BASH" "$script" "$@" || status=$?
+    exit "$status"
+}
+
+# Wine's own programs on PATH: Debian's wine 10 in unstable names no wineserver there; it lives
+# with Wine's libraries.
+wine_on_path() { PATH=$PATH:/usr/lib/x86_64-linux-gnu/wine:/usr/lib/wine; }
+
+# A Wine server left running for a shared prefix (by the tests before) ends first: the one
+# started in the new namespaces could not see it and would run beside it.
+own_wine_namespaces() {
+    wine_on_path
+    [ -z "${WINEPREFIX:-}" ] || end_wine_server
+    own_namespaces "$@"
+}
+
+# Wine in the prefix WINEPREFIX names, else in a new one in $work; quiet, with no offer to
+# install Mono or Gecko, and none of the build's Qt or Wine path settings reaching its programs.
+# Its server ends at the end, before the display it draws on and the sound server it plays to.
+wine_session() {
+    export WINEPREFIX=${WINEPREFIX:-$work/wine} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+    unset WINEPATH QT_QPA_PLATFORM QT_PLUGIN_PATH QT_SCALE_FACTOR
+    at_end end_wine_server
+}
+
+# The program unpacked from its zip into $work/unpacked and started in its folder, which folder
+# then names, with its output in $work/windows.log; windows_pid is its process, which ends with
+# the Wine server, without a word from the shell.
+start_windows_program() {
+    mkdir "$work/unpacked"
+    (cd "$work/unpacked" && cmake -E tar xf "$1")
+    folder=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d)
+    if [ ! -f "$folder/vizozeda.exe" ]; then
+        echo "no vizozeda.exe in the zip's folder" >&2
+        return 1
+    fi
+    (cd "$folder" && exec wine vizozeda.exe </dev/null >"$work/windows.log" 2>&1) &
+    windows_pid=$!
+    disown "$windows_pid"
 }
 
 # Fresh /tmp, /dev/shm and /var/lib/xkb. What the test reaches under the old /tmp (its own
@@ -161,14 +220,17 @@ keep_evidence() {
     echo "$_work_name: its logs and a picture of the screen are kept in $dir" >&2
 }
 
+# The clock in microseconds (EPOCHREALTIME's point is the locale's).
+_now() { echo "${EPOCHREALTIME//[!0-9]/}"; }
+
 wait_until() {
-    local seconds=$1 _
+    local end
+    end=$(($(_now) + $(scaled "$1") * 1000000))
     shift
-    for _ in $(seq "$(($(scaled "$seconds") * 10))"); do
-        "$@" && return 0
+    until "$@"; do
+        [ "$(_now)" -lt "$end" ] || return 1
         sleep 0.1
     done
-    return 1
 }
 
 # shellcheck disable=SC2120 # the size is optional
@@ -226,34 +288,38 @@ start_openbox() {
 }
 
 find_window() {
-    local title=$1 seconds=$2 pid=${3:-} window='' _
-    for _ in $(seq "$(($(scaled "$seconds") * 10))"); do
-        # Searched again when a window goes away under the search (X's BadWindow).
-        window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1) || true
-        [ -n "$window" ] && break
-        [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    [ -n "$window" ] && echo "$window"
+    _window=
+    wait_until "$2" _window_shown "$1" "${3:-}" || true
+    [ -n "$_window" ] && echo "$_window"
+}
+# Searched again when a window goes away under the search (X's BadWindow).
+_window_shown() {
+    _window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [ -n "$_window" ] || { [ -n "$2" ] && ! kill -0 "$2" 2>/dev/null; }
 }
 
+# A placeable metafile begins with its key, 0x9AC6CDD7, little-endian.
+_placeable() { [ "$(od -An -tx1 -N4 "$1" 2>/dev/null | tr -d ' ')" = d7cdc69a ]; }
+placeable_saved() { wait_until 10 _placeable "$1"; }
+
 settled_picture() {
-    local window=$1 geometry=$2 before=${3:-} last='' now colours
-    local end=$((SECONDS + $(scaled 30)))
-    while [ "$SECONDS" -lt "$end" ]; do
-        # import waits for a click to choose a window when its own has gone.
-        xwininfo -id "$window" >/dev/null 2>&1 || return 1
-        # The pixels' digest and how many colours: one alone is a window not painted yet.
-        read -r now colours < <(timeout 10 import -window "$window" -crop "$geometry" +repage \
-            miff:- 2>/dev/null | identify -format '%# %k\n' - 2>/dev/null || true) || true
-        if [ -n "$now" ] && [ "${colours:-1}" -gt 1 ] && [ "$now" = "$last" ] \
-            && [ "$now" != "$before" ]; then
-            echo "$now"
-            return 0
-        fi
-        last=$now
-        sleep 0.1
-    done
+    _picture='' _last_picture=''
+    wait_until 30 _picture_settled "$@" && [ -n "$_picture" ] && echo "$_picture"
+}
+_picture_settled() {
+    local window=$1 geometry=$2 before=${3:-} now colours
+    # import waits for a click to choose a window when its own has gone: the wait ends, with
+    # no picture.
+    xwininfo -id "$window" >/dev/null 2>&1 || return 0
+    # The pixels' digest and how many colours: one alone is a window not painted yet.
+    read -r now colours < <(timeout 10 import -window "$window" -crop "$geometry" +repage \
+        miff:- 2>/dev/null | identify -format '%# %k\n' - 2>/dev/null || true) || true
+    if [ -n "$now" ] && [ "${colours:-1}" -gt 1 ] && [ "$now" = "$_last_picture" ] \
+        && [ "$now" != "$before" ]; then
+        _picture=$now
+        return 0
+    fi
+    _last_picture=$now
     return 1
 }
 
@@ -269,14 +335,14 @@ end_wine_server() {
 # the test. Orca writes that log through a buffer it never flushes before it is killed; written
 # to a terminal, the log is line-buffered: script(1) gives it one and copies it to LOG.
 # orca_spoken LOG: what Orca has said, a text a line.
+# Ready once it listens for windows going away, the last of its listeners; a loaded machine can
+# take well over 20 s.
+_orca_ready() { [ -s "$1.pid" ] && grep -q 'registering listener for: window:destroy' "$1" 2>/dev/null; }
 start_orca() {
     local log=$1
     script -qfc "echo \$\$ >'$log.pid'; exec orca -d braille --debug-file /dev/tty" \
         "$log" </dev/null >/dev/null 2>&1 &
     track "$!"
-    # Ready once it listens for windows going away, the last of its listeners; a loaded
-    # machine can take well over 20 s.
-    _orca_ready() { [ -s "$1.pid" ] && grep -q 'registering listener for: window:destroy' "$1" 2>/dev/null; }
     if ! wait_until 90 _orca_ready "$log"; then
         tail -n 40 "$log" >&2
         echo "Orca did not start" >&2

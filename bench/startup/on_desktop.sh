@@ -8,12 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../tests/desktop.sh
 . "$here/../../tests/desktop.sh"
 own_namespaces "$0" "$@"
-if [ -z "${VIZOZEDA_OWN_BUS:-}" ]; then
-    # Not exec'd: the first process of the namespace takes in what others leave behind.
-    status=0
-    env VIZOZEDA_OWN_BUS=1 dbus-run-session -- "$BASH" "$0" "$@" || status=$?
-    exit "$status"
-fi
+own_bus "$0" "$@"
 build=$(realpath "$1")
 shift
 desktop_work on_desktop

@@ -43,9 +43,8 @@ settled_picture "$window" "$chart" "$before" >/dev/null || {
 # Save chart (BitBtn3, 120,408, 137 x 33) after one Start press writes Grafic1.wmf, a placeable
 # metafile, into the program's current directory.
 xdotool mousemove --window "$window" 188 424 click 1
-wait_until 5 test -s "$work/Grafic1.wmf" || true
-key=$(od -An -tx1 -N4 "$work/Grafic1.wmf" 2>/dev/null | tr -d " ") || true
-[ "$key" = d7cdc69a ] || { echo "Save chart wrote no placeable Grafic1.wmf"; ls -l "$work"; exit 1; }
+placeable_saved "$work/Grafic1.wmf" \
+    || { echo "Save chart wrote no placeable Grafic1.wmf"; ls -l "$work"; exit 1; }
 
 import -window root "$shot"
 kill -0 "$app_pid" 2>/dev/null || { echo "the program died"; cat "$work/app.log"; exit 1; }

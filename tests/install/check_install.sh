@@ -462,13 +462,12 @@ check_launch() {
     track "$app_pid"
 
     local window=
-    for _ in $(seq "$(scaled 200)"); do
+    shown() { # or the program ended
         window=$(DISPLAY=$display xdotool search --onlyvisible --classname "$wmclass" 2>/dev/null \
             | head -n1)
-        [ -n "$window" ] && break
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
+        [ -n "$window" ] || ! kill -0 "$app_pid" 2>/dev/null
+    }
+    wait_until 20 shown
     if [ -z "$window" ]; then
         cat "$work/app.log" >&2
         fail "'$exec' from the menu entry showed no window of class '$wmclass'"

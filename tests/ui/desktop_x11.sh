@@ -17,13 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../desktop.sh
 . "$here/../desktop.sh"
 own_namespaces "$0" "$@"
-if [ -z "${VIZOZEDA_OWN_BUS:-}" ]; then
-    # No desktop's reader or accessibility settings take part. Not exec'd: the first process
-    # of the namespace takes in what others leave behind, which the bus's runner would report.
-    status=0
-    env VIZOZEDA_OWN_BUS=1 dbus-run-session -- "$BASH" "$0" "$@" || status=$?
-    exit "$status"
-fi
+own_bus "$0" "$@"
 mode=$1
 program=$(realpath "$2")
 shot=${3:-}

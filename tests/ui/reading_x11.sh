@@ -13,12 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../desktop.sh
 . "$here/../desktop.sh"
 own_namespaces "$0" "$@"
-if [ "$1" = orca ] && [ -z "${VIZOZEDA_OWN_BUS:-}" ]; then
-    # A session bus of its own for the accessibility bus and Orca; not exec'd (desktop_x11.sh).
-    status=0
-    env VIZOZEDA_OWN_BUS=1 dbus-run-session -- "$BASH" "$0" "$@" || status=$?
-    exit "$status"
-fi
+# A session bus of its own for the accessibility bus and Orca.
+[ "$1" != orca ] || own_bus "$0" "$@"
 mode=$1
 program=$(realpath "$2")
 

@@ -10,12 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../desktop.sh
 . "$here/../desktop.sh"
 own_namespaces "$0" "$@"
-if [ -z "${VIZOZEDA_OWN_BUS:-}" ]; then
-    # Not exec'd: the first process of the namespace takes in what others leave behind.
-    status=0
-    env VIZOZEDA_OWN_BUS=1 dbus-run-session -- "$BASH" "$0" "$@" || status=$?
-    exit "$status"
-fi
+own_bus "$0" "$@"
 program=$(realpath "$1")
 
 desktop_work steps_orca
@@ -33,24 +28,14 @@ export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNT
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 start_openbox || exit 1
 
-# Orca's debug log through a terminal, which keeps it line-buffered (as desktop_x11.sh does).
 log=$work/orca.log
-script -qfc "echo \$\$ >'$work/orca.pid'; exec orca -d braille --debug-file /dev/tty" \
-    "$log" </dev/null >/dev/null 2>&1 &
-track "$!"
-ready='registering listener for: window:destroy'
-orca_ready() { [ -s "$work/orca.pid" ] && grep -q "$ready" "$log" 2>/dev/null; }
-wait_until 90 orca_ready || { tail -n 40 "$log" >&2; fail "Orca did not start"; }
-track "$(cat "$work/orca.pid")"
+start_orca "$log" || fail "Orca did not start"
 
 (cd "$work" && exec "${emulator[@]}" "$program" </dev/null >"$work/app.log" 2>&1) &
 app_pid=$!
 track "$app_pid"
 
-spoken() {
-    grep -a 'SPEECH OUTPUT:' "$log" \
-        | sed "s/\r$//; s/^.*SPEECH OUTPUT: '//; s/' *{'established.*$//; s/^notification //"
-}
+spoken() { orca_spoken "$log"; }
 # How often Orca said a line, with or without the stop it closes a sentence with.
 times_said() { spoken | sed 's/[.]$//' | grep -cxF -- "$1" || true; }
 said() { # what, the line, how often by now

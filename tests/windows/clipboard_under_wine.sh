@@ -9,15 +9,10 @@
 # pressed and the program closed unasked, and the zoomed chart's PNG must still be there.
 # Usage: clipboard_under_wine.sh ZIP CLIPBOARD_PROBE_EXE
 set -euo pipefail
-# Debian's wine 10 in unstable names no wineserver on PATH; it lives with Wine's libraries.
-PATH=$PATH:/usr/lib/x86_64-linux-gnu/wine:/usr/lib/wine
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../desktop.sh
 . "$here/../desktop.sh"
-# A server left running for a shared prefix (by the tests before) ends first: the one started
-# in the namespaces below could not see it and would run beside it.
-[ -z "${WINEPREFIX:-}" ] || end_wine_server
-own_namespaces "$0" "$@"
+own_wine_namespaces "$0" "$@"
 zip=$(realpath "$1")
 probe=$(realpath "$2")
 title='Квадратные уравнения с графиком'
@@ -27,21 +22,12 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
-export WINEPREFIX=${WINEPREFIX:-$work/wine} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-# The Wine server ends before the display it draws on.
-at_end end_wine_server
-unset WINEPATH QT_QPA_PLATFORM QT_PLUGIN_PATH QT_SCALE_FACTOR
+wine_session
 
 start_xvfb 1024x768 || exit 1
 start_openbox || exit 1
 
-mkdir "$work/unpacked"
-(cd "$work/unpacked" && cmake -E tar xf "$zip")
-folder=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d)
-[ -f "$folder/vizozeda.exe" ] || fail "no vizozeda.exe in the zip's folder"
-(cd "$folder" && exec wine vizozeda.exe </dev/null >"$work/windows.log" 2>&1) &
-program=$!
-disown "$program" # ended with the Wine server
+start_windows_program "$zip" || fail "the program did not start"
 
 window=$(find_window "^$title\$" 60) || { cat "$work/windows.log" >&2; fail "no window titled '$title'"; }
 xdotool windowactivate --sync "$window" 2>/dev/null || true
@@ -56,9 +42,7 @@ solved=$(settled_picture "$window" "$chart" "$before") || fail "Start drew no ch
 shot() { import -window "$window" -crop "$chart" +repage "$work/$1.png"; }
 shot solved
 click 188 424 # Save chart (BitBtn3): Grafic1.wmf, the picture the copy must hold
-wait_until 10 test -s "$folder/Grafic1.wmf" || true
-[ "$(od -An -tx1 -N4 "$folder/Grafic1.wmf" 2>/dev/null | tr -d ' ')" = d7cdc69a ] \
-    || fail "Save chart wrote no placeable Grafic1.wmf"
+placeable_saved "$folder/Grafic1.wmf" || fail "Save chart wrote no placeable Grafic1.wmf"
 xdotool key --window "$window" --clearmodifiers ctrl+c
 
 # The saved picture's frame in 0.01 mm, from its placeable header: the bounding box (signed
@@ -108,7 +92,7 @@ shot zoomed
 xdotool key --window "$window" --clearmodifiers ctrl+c
 # Closed as by its close box (taskkill without /f sends the window WM_CLOSE).
 wine taskkill /im vizozeda.exe >/dev/null 2>&1 || true
-running() { [ -e "/proc/$program" ] && [[ $(ps -o stat= -p "$program") != Z* ]]; }
+running() { [ -e "/proc/$windows_pid" ] && [[ $(ps -o stat= -p "$windows_pid") != Z* ]]; }
 ended() { ! running; }
 wait_until 30 ended || fail "the program did not end when its window was closed"
 probe "$work/after_exit.png"

@@ -14,12 +14,10 @@
 # PROGRAM_FOLDER is the folder the installers were made from (the zip's), whose files each
 # install must put in place.
 set -euo pipefail
-# Debian's wine 10 in unstable names no wineserver on PATH; it lives with Wine's libraries.
-PATH=$PATH:/usr/lib/x86_64-linux-gnu/wine:/usr/lib/wine
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../desktop.sh
 . "$here/../desktop.sh"
-own_namespaces "$0" "$@"
+own_wine_namespaces "$0" "$@"
 program_folder=$(realpath "$1")
 setup=$(realpath "$2")
 machine_msi=$(realpath "$3")
@@ -57,13 +55,12 @@ word_count() { msiinfo suminfo "$1" | sed -n 's/^Source: \([0-9]*\).*/\1/p'; }
 echo "the MSIs' tables name '$name', per machine and per user"
 
 # --- Wine -------------------------------------------------------------------------------------
-export WINEDEBUG=-all
-# No Mono or Gecko, and no menu entries of the machine's desktop made from the shortcuts.
-export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
-unset WINEPATH QT_QPA_PLATFORM QT_PLUGIN_PATH QT_SCALE_FACTOR
+# Each install in a fresh prefix of its own (fresh_prefix below).
+wine_session
+# No menu entries of the machine's desktop made from the shortcuts.
+WINEDLLOVERRIDES+=';winemenubuilder.exe=d'
 start_xvfb 1024x768 || exit 1
 start_openbox --config-file /dev/null || exit 1
-at_end end_wine_server
 
 # A fresh prefix; its user's folders made real folders inside it.
 fresh_prefix() { # name
@@ -100,8 +97,7 @@ run_shortcut() { # lnk
     xdotool mousemove --window "$window" 72 424 click 1 # Start (BitBtn1)
     settled_picture "$window" 565x246+3+3 "$before" >/dev/null || fail "Start drew no chart"
     xdotool mousemove --window "$window" 188 424 click 1 # Save chart (BitBtn3)
-    wait_until 10 test -s "$documents/Grafic1.wmf" || true
-    [ "$(od -An -tx1 -N4 "$documents/Grafic1.wmf" 2>/dev/null | tr -d ' ')" = d7cdc69a ] \
+    placeable_saved "$documents/Grafic1.wmf" \
         || fail "Save chart wrote no placeable Grafic1.wmf in Documents: $(ls "$documents")"
     # Closed as the user would; Wine's own helpers stay, so its server is ended after.
     xdotool windowclose "$window" 2>/dev/null || true

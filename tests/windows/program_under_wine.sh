@@ -12,15 +12,10 @@
 # WMFPLAY is the command that plays a metafile through GDI into a BMP (wmfplay-wine). The
 # screenshots, the played picture and the record dumps are left in OUTPUT_FOLDER.
 set -euo pipefail
-# Debian's wine 10 in unstable names no wineserver on PATH; it lives with Wine's libraries.
-PATH=$PATH:/usr/lib/x86_64-linux-gnu/wine:/usr/lib/wine
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../desktop.sh
 . "$here/../desktop.sh"
-# A server left running for a shared prefix (by the tests before) ends first: the one started
-# in the namespaces below could not see it and would run beside it.
-[ -z "${WINEPREFIX:-}" ] || end_wine_server
-own_namespaces "$0" "$@"
+own_wine_namespaces "$0" "$@"
 zip=$(realpath "$1")
 linux_program=$(realpath "$2")
 wmf_dump=$(realpath "$3")
@@ -37,10 +32,7 @@ fail() {
 
 rm -rf "$out"
 mkdir -p "$out"
-export WINEPREFIX=${WINEPREFIX:-$work/wine} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-unset WINEPATH QT_QPA_PLATFORM QT_PLUGIN_PATH QT_SCALE_FACTOR
-# The Wine server ends before the display it draws on.
-at_end end_wine_server
+wine_session
 
 start_xvfb 1024x768 || exit 1
 start_openbox --config-file /dev/null || exit 1
@@ -75,19 +67,11 @@ program_window() { # pid log
 }
 save_chart() { # window folder
     click "$1" 188 424 # Save chart (BitBtn3)
-    wait_until 10 test -s "$2/Grafic1.wmf" || true
-    [ "$(od -An -tx1 -N4 "$2/Grafic1.wmf" 2>/dev/null | tr -d ' ')" = d7cdc69a ] \
-        || fail "Save chart wrote no placeable Grafic1.wmf in $2"
+    placeable_saved "$2/Grafic1.wmf" || fail "Save chart wrote no placeable Grafic1.wmf in $2"
 }
 
 # --- Windows ---------------------------------------------------------------------------
-mkdir "$work/unpacked"
-(cd "$work/unpacked" && cmake -E tar xf "$zip")
-folder=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d)
-[ -f "$folder/vizozeda.exe" ] || fail "no vizozeda.exe in the zip's folder"
-(cd "$folder" && exec wine vizozeda.exe </dev/null >"$work/windows.log" 2>&1) &
-windows_pid=$!
-disown "$windows_pid" # ended with the Wine server, without a word from the shell
+start_windows_program "$zip" || fail "the program did not start"
 window=$(program_window "$windows_pid" "$work/windows.log")
 echo "Windows program: window $window"
 drive "$window"

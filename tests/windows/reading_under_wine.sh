@@ -8,15 +8,10 @@
 # window manager took the keys; Ctrl+T's table window.
 # Usage: reading_under_wine.sh ZIP
 set -euo pipefail
-# Debian's wine 10 in unstable names no wineserver on PATH; it lives with Wine's libraries.
-PATH=$PATH:/usr/lib/x86_64-linux-gnu/wine:/usr/lib/wine
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../desktop.sh
 . "$here/../desktop.sh"
-# A server left running for a shared prefix (by the tests before) ends first: the one started
-# in the namespaces below could not see it and would run beside it.
-[ -z "${WINEPREFIX:-}" ] || end_wine_server
-own_namespaces "$0" "$@"
+own_wine_namespaces "$0" "$@"
 zip=$(realpath "$1")
 title='Квадратные уравнения с графиком'
 
@@ -25,10 +20,7 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
-export WINEPREFIX=${WINEPREFIX:-$work/wine} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-unset WINEPATH QT_QPA_PLATFORM QT_PLUGIN_PATH QT_SCALE_FACTOR
-# The Wine server ends before the display it draws on and the sound server it plays to.
-at_end end_wine_server
+wine_session
 
 start_xvfb 1024x768 || exit 1
 start_openbox || exit 1
@@ -36,13 +28,7 @@ start_openbox || exit 1
 start_sound_server || fail "no sound server"
 record_sound "$work/sound.raw" || fail "no recording"
 
-mkdir "$work/unpacked"
-(cd "$work/unpacked" && cmake -E tar xf "$zip")
-folder=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d)
-[ -f "$folder/vizozeda.exe" ] || fail "no vizozeda.exe in the zip's folder"
-(cd "$folder" && exec wine vizozeda.exe </dev/null >"$work/windows.log" 2>&1) &
-windows_pid=$!
-disown "$windows_pid" # ended with the Wine server, without a word from the shell
+start_windows_program "$zip" || fail "the program did not start"
 window=$(find_window "^$title\$" 60) || { cat "$work/windows.log" >&2; fail "no window"; }
 active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }
 wait_until 30 active || fail "the window did not become active"
