@@ -30,7 +30,7 @@ mirror=$(debian_mirror)
 
 # What the build and the tests need, as arm64 packages; their dependencies come with them.
 packages=(qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libqt6svg6
-    fonts-liberation fonts-dejavu-core)
+    libpulse-dev fonts-liberation fonts-dejavu-core)
 # From Debian 13 on, Qt's SVG plugins are a package of their own.
 if candidate qt6-svg-plugins >/dev/null; then
     packages+=(qt6-svg-plugins)
