@@ -51,7 +51,7 @@ private:
 
 std::unique_ptr<AudioOutput> openAudioOutput()
 {
-    const pa_sample_spec spec { PA_SAMPLE_S16LE, kSampleRate, kChannels };
+    const pa_sample_spec format { PA_SAMPLE_S16LE, kSampleRate, kChannels };
     const auto bytes = [](int milliseconds) {
         return static_cast<std::uint32_t>(kSampleRate * milliseconds / 1000 * kChannels
                                           * sizeof(std::int16_t));
@@ -64,7 +64,7 @@ std::unique_ptr<AudioOutput> openAudioOutput()
     queue.fragsize = static_cast<std::uint32_t>(-1);
     int error = 0;
     pa_simple *stream = pa_simple_new(nullptr, "Vizozeda", PA_STREAM_PLAYBACK, nullptr, "График",
-                                      &spec, nullptr, &queue, &error);
+                                      &format, nullptr, &queue, &error);
     if (!stream)
         return nullptr;
     return std::make_unique<PulseOutput>(stream);
